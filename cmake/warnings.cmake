@@ -1,0 +1,10 @@
+# Warnings for every target of the project, and the sanitizer build.
+add_library(karom_warnings INTERFACE)
+target_compile_options(karom_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow)
+if(KAROM_WERROR)
+  target_compile_options(karom_warnings INTERFACE -Werror)
+endif()
+if(KAROM_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,26 @@
+// The fonts of the surface and the console, loaded from the files Debian installs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace fonts {
+
+// A bitmap font of 8-pixel-wide glyphs in CP437 order; bit 7 of a row is its leftmost pixel.
+// A code the font cannot show has no glyph.
+struct Bitmap {
+  int height = 0;
+  std::array<std::array<std::uint8_t, 16>, 256> rows{};
+  std::array<bool, 256> has_glyph{};
+};
+
+// The 8x16 console font.
+const Bitmap& console();
+// The 8x8 font 0 of the surface.
+const Bitmap& small();
+
+// Loads every font; called by initgraph. A missing or unreadable file ends the program with
+// one line on stderr naming the file and the Debian package that provides it, status 1.
+void load();
+
+}  // namespace fonts

@@ -1,0 +1,69 @@
+// The surface's state, its styles, and the rectangular operations.
+#include "surface.h"
+
+#include <algorithm>
+
+#include "fonts.h"
+
+namespace gfx {
+namespace surface {
+
+State& state() {
+  static State s;
+  return s;
+}
+
+void span(int x0, int x1, int y, int colour) {
+  if (y < 0 || y >= kHeight) return;
+  if (x0 > x1) std::swap(x0, x1);
+  x0 = std::max(x0, 0);
+  x1 = std::min(x1, kWidth - 1);
+  if (x0 > x1) return;
+  auto* row = state().pixels.data() + static_cast<std::size_t>(y * kWidth);
+  std::fill(row + x0, row + x1 + 1, static_cast<std::uint8_t>(colour & 15));
+}
+
+}  // namespace surface
+
+using surface::state;
+
+void initgraph(int* /*driver*/, int* /*mode*/, const char* /*path*/) {
+  fonts::load();
+  state() = surface::State{};
+  surface::touch();
+}
+
+void closegraph() {}
+
+void setcolor(int colour) { state().colour = colour & 15; }
+
+void setfillstyle(int pattern, int colour) {
+  state().fill_pattern = pattern;
+  state().fill_colour = colour & 15;
+}
+
+void setlinestyle(int /*style*/, unsigned /*pattern*/, int thickness) {
+  state().thickness = thickness >= 3 ? 3 : 1;
+}
+
+void bar(int left, int top, int right, int bottom) {
+  if (top > bottom) std::swap(top, bottom);
+  for (int y = top; y <= bottom; ++y) surface::span(left, right, y, state().fill_colour);
+  surface::touch();
+}
+
+void putpixel(int x, int y, int colour) {
+  surface::plot(x, y, colour);
+  surface::touch();
+}
+
+int getpixel(int x, int y) {
+  if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return 0;
+  return state().pixels[static_cast<std::size_t>(y * kWidth + x)];
+}
+
+const std::uint8_t* pixels() { return state().pixels.data(); }
+
+std::uint64_t version() { return state().version; }
+
+}  // namespace gfx

@@ -1,0 +1,53 @@
+// The seam between the platform layer and the machine it runs on: clock, sleep, picture,
+// speaker, pointer and process exit. One host is attached for the whole run.
+#pragma once
+
+#include <cstdint>
+
+namespace host {
+
+using Micros = std::int64_t;
+
+// What the host shows: the 640x480 picture as palette indices, row by row, and the pointer.
+struct Frame {
+  const std::uint8_t* pixels;
+  std::uint64_t version;  // changes whenever a pixel does
+  bool pointer_shown;
+  int pointer_x;
+  int pointer_y;
+};
+
+class Host {
+ public:
+  Host() = default;
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+  virtual ~Host() = default;
+
+  // Monotonic time since the host started; never goes back.
+  virtual Micros now() = 0;
+  // Seconds since 1970, for the game's random seed.
+  virtual std::int64_t wall_clock() = 0;
+  // Called on every poll of the game (key test, pointer read): takes in pending input events.
+  // May sleep a little, so that a loop that only polls does not burn a core.
+  virtual void poll() = 0;
+  // Waits until `deadline` on the clock of now(), taking in input events meanwhile.
+  virtual void sleep_until(Micros deadline) = 0;
+  // Offers the current picture. `urgent`: it must be on the screen before the caller waits;
+  // otherwise the host may hold it back until the next display refresh.
+  virtual void present(const Frame& frame, bool urgent) = 0;
+  // From time `at` (clock of now()) on, the speaker sounds `hz`; 0 silences it.
+  virtual void speaker(Micros at, int hz) = 0;
+  // Moves the real pointer to picture pixel (x, y).
+  virtual void warp_pointer(int x, int y) = 0;
+  // Ends the program with `status`; does not return.
+  [[noreturn]] virtual void exit(int status) = 0;
+};
+
+// Attaches the host through which the whole platform layer reaches the machine.
+// Called once, before anything else of the platform is used.
+void attach(Host& host);
+// The attached host.
+Host& current();
+
+}  // namespace host

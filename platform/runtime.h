@@ -1,0 +1,14 @@
+// What every poll and every wait of the game does below the seam: input in, ticks counted,
+// picture out, and the orderly end when the player closes the program.
+#pragma once
+
+#include "platform/host.h"
+
+namespace runtime {
+
+// One poll of the game (key test, pointer read).
+void poll();
+// Waits until `deadline`, showing the picture first.
+void wait_until(host::Micros deadline);
+
+}  // namespace runtime
