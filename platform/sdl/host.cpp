@@ -1,1 +1,112 @@
-// (being written)
+// The real host: the clock, the poll and wait rules, and the process's end.
+#include "host.h"
+
+#include <SDL.h>
+#include <sys/prctl.h>
+#include <time.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "events.h"
+#include "screen.h"
+#include "speaker.h"
+
+namespace sdl {
+namespace {
+
+using host::Micros;
+using Clock = std::chrono::steady_clock;
+
+const Clock::time_point start = Clock::now();
+
+Micros since_start() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+}
+
+// Polls closer together than this, counted from the last rest, make a spin that rests.
+constexpr Micros kSpinBeforeRest = 50;
+// How long a spinning poll rests, unless an event comes first.
+constexpr int kRestMillis = 1;
+// The end of a wait is slept precisely rather than in SDL's whole milliseconds.
+constexpr Micros kPreciseTail = 2000;
+
+// Sleeps until `deadline` on the clock of since_start().
+void sleep_precisely(Micros deadline) {
+  const auto wake = start + std::chrono::microseconds(deadline);
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(wake.time_since_epoch());
+  timespec at{};
+  at.tv_sec = static_cast<time_t>(ns.count() / 1'000'000'000);
+  at.tv_nsec = static_cast<long>(ns.count() % 1'000'000'000);
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {
+  }
+}
+
+class WindowHost final : public host::Host {
+ public:
+  WindowHost() : speaker_(since_start) {
+    prctl(PR_SET_TIMERSLACK, 1UL);  // wake from sleeps on time, not up to 50 us late
+  }
+
+  Micros now() override { return since_start(); }
+
+  std::int64_t wall_clock() override { return std::time(nullptr); }
+
+  // A tight loop of polls rests for up to a millisecond now and then; an event ends the rest.
+  void poll() override {
+    take_events();
+    if (now() - rested_at_ < kSpinBeforeRest) return;
+    rest(kRestMillis);
+  }
+
+  void sleep_until(Micros deadline) override {
+    take_events();
+    for (Micros left = deadline - now(); left > kPreciseTail; left = deadline - now()) {
+      rest(static_cast<int>((left - kPreciseTail) / 1000) + 1);
+    }
+    sleep_precisely(deadline);
+    take_events();
+    rested_at_ = now();
+  }
+
+  void present(const host::Frame& frame, bool urgent) override {
+    screen_.offer(frame, urgent, now());
+  }
+
+  void speaker(Micros at, int hz) override { speaker_.change(at, hz); }
+
+  void warp_pointer(int x, int y) override { screen_.warp(x, y); }
+
+  // SDL's own shutdown is skipped: under a software GL driver it can hang. The audio thread is
+  // stopped first, the output flushed, and the process ends; the system takes the window away.
+  [[noreturn]] void exit(int status) override {
+    speaker_.close();
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
+
+ private:
+  void take_events() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) dispatch(event, screen_);
+  }
+
+  // Waits up to `millis` for an event, then takes in all that came.
+  void rest(int millis) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, millis) != 0) dispatch(event, screen_);
+    take_events();
+    rested_at_ = now();
+  }
+
+  Screen screen_;
+  Speaker speaker_;
+  Micros rested_at_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<host::Host> open_host() { return std::make_unique<WindowHost>(); }
+
+}  // namespace sdl

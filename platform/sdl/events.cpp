@@ -1,0 +1,109 @@
+// SDL's events turned into the player's input, and the window's own keys.
+#include "events.h"
+
+#include <optional>
+
+#include "platform/input.h"
+
+namespace sdl {
+namespace {
+
+using input::Key;
+
+std::optional<Key> key_for(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_RETURN: return Key::Enter;
+    case SDLK_KP_ENTER: return Key::KeypadEnter;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
+    case SDLK_PAGEUP: return Key::PageUp;
+    case SDLK_PAGEDOWN: return Key::PageDown;
+    case SDLK_INSERT: return Key::Insert;
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_F1: return Key::F1;
+    case SDLK_F2: return Key::F2;
+    case SDLK_F3: return Key::F3;
+    case SDLK_F4: return Key::F4;
+    case SDLK_F5: return Key::F5;
+    case SDLK_F6: return Key::F6;
+    case SDLK_F7: return Key::F7;
+    case SDLK_F8: return Key::F8;
+    case SDLK_F9: return Key::F9;
+    case SDLK_F10: return Key::F10;
+    case SDLK_F12: return Key::F12;
+    default: return std::nullopt;
+  }
+}
+
+bool toggles_fullscreen(const SDL_KeyboardEvent& key) {
+  const SDL_Keycode code = key.keysym.sym;
+  return code == SDLK_F11 || (code == SDLK_RETURN && (key.keysym.mod & KMOD_ALT) != 0);
+}
+
+void key_down(const SDL_KeyboardEvent& key, Screen& screen) {
+  if (toggles_fullscreen(key)) {
+    if (key.repeat == 0) screen.toggle_fullscreen();
+    return;
+  }
+  if (const auto pressed = key_for(key.keysym.sym)) input::press(*pressed);
+}
+
+// Text comes as UTF-8; each code point goes to the keyboard, which keeps those it can show.
+void type_text(const char* text) {
+  const auto* byte = reinterpret_cast<const unsigned char*>(text);
+  while (*byte != 0) {
+    const int length = *byte < 0x80 ? 1 : *byte < 0xE0 ? 2 : *byte < 0xF0 ? 3 : 4;
+    char32_t ch = length == 1 ? *byte : *byte & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+      if ((byte[i] & 0xC0) != 0x80) return;  // cut short: drop the rest
+      ch = (ch << 6) | (byte[i] & 0x3F);
+    }
+    input::type(ch);
+    byte += length;
+  }
+}
+
+void move_to(const Screen& screen, int x, int y) {
+  const Point at = screen.picture_point(x, y);
+  input::move(at.x, at.y);
+}
+
+void press_button(const SDL_MouseButtonEvent& button, const Screen& screen) {
+  move_to(screen, button.x, button.y);
+  const bool down = button.type == SDL_MOUSEBUTTONDOWN;
+  if (button.button == SDL_BUTTON_LEFT) input::button(input::Button::Left, down);
+  if (button.button == SDL_BUTTON_RIGHT) input::button(input::Button::Right, down);
+}
+
+void window_changed(const SDL_WindowEvent& window, Screen& screen) {
+  switch (window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED: screen.redraw_later(); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+void dispatch(const SDL_Event& event, Screen& screen) {
+  switch (event.type) {
+    case SDL_QUIT: input::request_quit(); break;
+    case SDL_KEYDOWN: key_down(event.key, screen); break;
+    case SDL_TEXTINPUT: type_text(event.text.text); break;
+    case SDL_MOUSEMOTION: move_to(screen, event.motion.x, event.motion.y); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: press_button(event.button, screen); break;
+    case SDL_WINDOWEVENT: window_changed(event.window, screen); break;
+    default: break;
+  }
+}
+
+}  // namespace sdl

@@ -1,0 +1,60 @@
+// The game's window: the picture scaled by a whole number and letterboxed, with the pointer
+// drawn over it, shown at most once per display refresh unless a wait is about to begin.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/host.h"
+#include "view.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace sdl {
+
+class Screen {
+ public:
+  // Opens the window, centred on the desktop at the largest scale that fits its usable area.
+  // Without a display: one line on stderr and the process ends with status 1.
+  Screen();
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+
+  // Shows `frame` if it differs from what is shown: at once when `urgent`, otherwise once a
+  // display refresh has passed since the last showing (a later offer shows it then).
+  void offer(const host::Frame& frame, bool urgent, host::Micros now);
+  // Called when the window was resized or uncovered: the next offer shows the picture again.
+  void redraw_later();
+  // The picture pixel under a window point.
+  Point picture_point(int x, int y) const;
+  // Puts the real pointer over picture pixel (x, y).
+  void warp(int x, int y);
+  // Between the window and the whole screen.
+  void toggle_fullscreen();
+
+ private:
+  struct Shown {
+    std::uint64_t version = 0;
+    bool pointer_shown = false;
+    int pointer_x = 0;
+    int pointer_y = 0;
+
+    bool operator==(const Shown&) const = default;
+  };
+
+  void convert(const host::Frame& frame);
+  void show();
+  View view() const;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  host::Micros refresh_ = 16'667;  // one display refresh
+  host::Micros last_shown_at_ = -refresh_;
+  Shown shown_;
+  bool converted_ = false;  // the texture holds a picture
+  bool stale_ = true;       // the window needs showing again
+};
+
+}  // namespace sdl

@@ -1,0 +1,34 @@
+// The speaker's audio device: opened at start, fed by SpeakerWave on SDL's audio thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/host.h"
+#include "speaker_wave.h"
+
+namespace sdl {
+
+class Speaker {
+ public:
+  // Opens the default audio device and starts it; `clock` gives host time on the audio thread.
+  // Without a device the speaker stays silent.
+  explicit Speaker(host::Micros (*clock)());
+  Speaker(const Speaker&) = delete;
+  Speaker& operator=(const Speaker&) = delete;
+  ~Speaker();
+
+  // From host time `at` on, the speaker sounds `hz` (0: silence). Called from the game's thread.
+  void change(host::Micros at, int hz);
+  // Stops the audio thread and closes the device; called before the process ends.
+  void close();
+
+ private:
+  static void fill(void* self, std::uint8_t* stream, int bytes);
+
+  host::Micros (*clock_)();
+  std::unique_ptr<SpeakerWave> wave_;
+  std::uint32_t device_ = 0;  // 0: no device
+};
+
+}  // namespace sdl

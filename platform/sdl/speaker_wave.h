@@ -1,0 +1,52 @@
+// The PC speaker as a stream of samples: tone changes stamped with host time, rendered as a
+// band-limited square wave against a sample clock, a fixed latency after they were made.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace sdl {
+
+class SpeakerWave {
+ public:
+  // Peak of the wave, a moderate share of the 16-bit range.
+  static constexpr int kAmplitude = 6000;
+
+  // `rate`: frames per second; `latency`: frames between a change's time and its sound, at
+  // least one callback's worth so that a change always lands ahead of the frames being rendered.
+  SpeakerWave(int rate, int latency);
+
+  // Called from the game's thread: from host time `at` on the speaker sounds `hz` (0: silence).
+  void change(host::Micros at, int hz);
+  // Called from the audio thread: fills `out` with `frames` mono samples; `now` is the host time
+  // of the call, which ties the sample clock to the host clock.
+  void render(std::int16_t* out, int frames, host::Micros now);
+
+ private:
+  struct Change {
+    host::Micros at;
+    int hz;
+  };
+
+  void follow_host_clock(host::Micros now);
+  std::int64_t frame_of(host::Micros at) const;
+  void take_due_changes(std::int64_t frame);
+  std::int16_t next_sample();
+
+  const int rate_;
+  const int latency_;
+  std::mutex mutex_;  // guards pending_
+  std::vector<Change> pending_;
+  std::vector<Change> taken_;  // the audio thread's copy, oldest first
+  std::size_t next_taken_ = 0;
+  std::int64_t position_ = 0;  // frames rendered so far
+  std::int64_t offset_ = 0;    // frame_of(t) = t * rate / 1e6 + offset_
+  bool anchored_ = false;
+  int hz_ = 0;
+  double phase_ = 0.0;  // 0..1 through one period; the first half is high
+};
+
+}  // namespace sdl
