@@ -18,11 +18,29 @@ constexpr std::array<std::uint32_t, 16> kPalette = {
 };
 
 // The classic arrow, its tip on the pointer's pixel: X black outline, o white body.
+// clang-format off
 constexpr std::array<std::string_view, 19> kArrow = {
-    "X",         "XX",        "XoX",        "XooX",        "XoooX",     "XooooX",   "XoooooX",
-    "XooooooX",  "XoooooooX", "XooooooooX", "XoooooXXXXX", "XooXooX",   "XoX XooX", "XX  XooX",
-    "X    XooX", "     XooX", "      XooX", "      XooX",  "       XX",
+    "X",
+    "XX",
+    "XoX",
+    "XooX",
+    "XoooX",
+    "XooooX",
+    "XoooooX",
+    "XooooooX",
+    "XoooooooX",
+    "XooooooooX",
+    "XoooooXXXXX",
+    "XooXooX",
+    "XoX XooX",
+    "XX  XooX",
+    "X    XooX",
+    "     XooX",
+    "      XooX",
+    "      XooX",
+    "       XX",
 };
+// clang-format on
 
 [[noreturn]] void fail(const char* what) {
   std::fprintf(stderr, "karomzun: cannot open the game's window: %s (%s)\n", what, SDL_GetError());
