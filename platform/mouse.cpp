@@ -52,15 +52,9 @@ void set_range(int& min, int& max, int a, int b) {
 
 void driver(Request& request) {
   switch (request.ax) {
-    case 0:
-      reset(request);
-      break;
-    case 1:
-      driver_state.show_count = std::min(driver_state.show_count + 1, 0);
-      break;
-    case 2:
-      --driver_state.show_count;
-      break;
+    case 0: reset(request); break;
+    case 1: driver_state.show_count = std::min(driver_state.show_count + 1, 0); break;
+    case 2: --driver_state.show_count; break;
     case 3:
       runtime::poll();
       request.bx = driver_state.buttons;
@@ -71,14 +65,9 @@ void driver(Request& request) {
       place(request.cx, request.dx);
       host::current().warp_pointer(driver_state.x, driver_state.y);
       break;
-    case 7:
-      set_range(driver_state.min_x, driver_state.max_x, request.cx, request.dx);
-      break;
-    case 8:
-      set_range(driver_state.min_y, driver_state.max_y, request.cx, request.dx);
-      break;
-    default:
-      break;
+    case 7: set_range(driver_state.min_x, driver_state.max_x, request.cx, request.dx); break;
+    case 8: set_range(driver_state.min_y, driver_state.max_y, request.cx, request.dx); break;
+    default: break;
   }
 }
 
@@ -90,6 +79,6 @@ void input::move(int x, int y) { mouse::place(x, y); }
 
 void input::button(Button which, bool down) {
   const int bit = which == Button::Left ? mouse::kLeftBit : mouse::kRightBit;
-  mouse::driver_state.buttons = down ? (mouse::driver_state.buttons | bit)
-                                     : (mouse::driver_state.buttons & ~bit);
+  mouse::driver_state.buttons =
+      down ? (mouse::driver_state.buttons | bit) : (mouse::driver_state.buttons & ~bit);
 }

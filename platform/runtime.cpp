@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cassert>
+#include <cstdlib>
 
 #include "mouse_state.h"
 #include "platform/graphics.h"
@@ -24,7 +25,7 @@ void present(bool urgent) {
 [[noreturn]] void quit() {
   ticks::restore_system_handler();
   gfx::closegraph();
-  attached->exit(0);
+  runtime::end(0);
 }
 
 void after_host_call() {
@@ -57,6 +58,11 @@ void poll() {
   attached->poll();
   after_host_call();
   present(false);
+}
+
+void end(int status) {
+  attached->exit(status);
+  std::abort();  // a host's exit() does not come back
 }
 
 void wait_until(host::Micros deadline) {

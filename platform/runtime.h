@@ -10,5 +10,7 @@ namespace runtime {
 void poll();
 // Waits until `deadline`, showing the picture first.
 void wait_until(host::Micros deadline);
+// Ends the program through the host.
+[[noreturn]] void end(int status);
 
 }  // namespace runtime

@@ -53,6 +53,6 @@ char* itoa(int value, char* text, int radix) {
   return text;
 }
 
-void exit(int status) { host::current().exit(status); }
+void exit(int status) { runtime::end(status); }
 
 }  // namespace dos

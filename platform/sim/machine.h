@@ -31,8 +31,8 @@ struct Tone {
 };
 
 struct Options {
-  host::Micros poll_step = 100;           // virtual time one poll takes
-  std::int64_t wall_clock = 1700000000;   // what time() answers
+  host::Micros poll_step = 100;          // virtual time one poll takes
+  std::int64_t wall_clock = 1700000000;  // what time() answers
 };
 
 class Machine final : public host::Host {
@@ -60,7 +60,7 @@ class Machine final : public host::Host {
 
   host::Micros time() const { return clock_; }
   int pixel(int x, int y) const;
-  // Writes the picture as it stands (with the pointer when shown) to a PNG file.
+  // Writes the picture as it stands (without the pointer) to a PNG file.
   bool save_png(const std::string& path) const;
   const std::vector<Tone>& tones() const { return tones_; }
   // The picture last offered to the host, with the pointer.

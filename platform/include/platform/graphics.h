@@ -2,12 +2,19 @@
 // game draws on it. Everything is clipped at the edges of the picture.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace gfx {
 
 inline constexpr int kWidth = 640;
 inline constexpr int kHeight = 480;
+
+// The 16 colours as 0xRRGGBB, by colour number.
+inline constexpr std::array<std::uint32_t, 16> kPalette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
 
 // Opens the surface, cleared to black, with the default styles (colour 15, solid fill 15,
 // thin lines, font 0 at size 1) and loads the fonts. A missing font file ends the program:
@@ -31,7 +38,8 @@ void line(int x1, int y1, int x2, int y2);
 void putpixel(int x, int y, int colour);
 int getpixel(int x, int y);
 void circle(int x, int y, int radius);
-// Counter-clockwise from `start` to `end` degrees (0 right, 90 up), on through 360 when end < start.
+// Counter-clockwise from `start` to `end` degrees (0 right, 90 up), on through 360 when end <
+// start.
 void arc(int x, int y, int start, int end, int radius);
 // Elliptic pie slice, filled and outlined.
 void sector(int x, int y, int start, int end, int xradius, int yradius);

@@ -1,0 +1,134 @@
+// The test host: virtual clock, lockstep turns between the program and the test, recorded
+// speaker and pictures.
+#include "machine.h"
+
+#include <utility>
+
+#include "platform/graphics.h"
+
+namespace sim {
+
+Machine::Machine(std::function<void()> program, Options options)
+    : options_(options), program_(std::move(program)) {
+  host::attach(*this);
+  thread_ = std::thread([this] { run_program(); });
+}
+
+Machine::~Machine() {
+  {
+    std::unique_lock lock(mutex_);
+    stopping_ = true;
+    program_turn_ = true;
+  }
+  turn_changed_.notify_all();
+  thread_.join();
+}
+
+void Machine::run_program() {
+  {
+    std::unique_lock lock(mutex_);
+    turn_changed_.wait(lock, [this] { return program_turn_; });
+  }
+  try {
+    if (!stopping_) {
+      program_();
+      ended_ = true;
+    }
+  } catch (const Ended& end) {
+    ended_ = true;
+    exit_status_ = end.status;
+  } catch (const Stopped&) {
+  }
+  std::unique_lock lock(mutex_);
+  program_turn_ = false;
+  turn_changed_.notify_all();
+}
+
+void Machine::run_for(host::Micros duration) { resume(clock_ + duration, nullptr); }
+
+bool Machine::run_until(const std::function<bool()>& done, host::Micros limit) {
+  done_met_ = done();
+  if (!done_met_) resume(clock_ + limit, &done);
+  return done_met_;
+}
+
+void Machine::resume(host::Micros target, const std::function<bool()>* done) {
+  if (ended_) return;
+  std::unique_lock lock(mutex_);
+  target_ = target;
+  done_ = done;
+  done_met_ = false;
+  program_turn_ = true;
+  turn_changed_.notify_all();
+  turn_changed_.wait(lock, [this] { return !program_turn_; });
+  done_ = nullptr;
+}
+
+void Machine::hand_back() {
+  std::unique_lock lock(mutex_);
+  program_turn_ = false;
+  turn_changed_.notify_all();
+  turn_changed_.wait(lock, [this] { return program_turn_; });
+}
+
+void Machine::checkpoint() {
+  if (stopping_) throw Stopped{};
+  if (done_ != nullptr && (*done_)()) done_met_ = true;
+  if (done_met_ || clock_ >= target_) {
+    hand_back();
+    if (stopping_) throw Stopped{};
+  }
+}
+
+// The test takes its turn before the clock moves on, so what it sees (picture, ticks counted)
+// is what the program has seen at the time it reads.
+void Machine::poll() {
+  checkpoint();
+  clock_ += options_.poll_step;
+}
+
+void Machine::sleep_until(host::Micros deadline) {
+  for (checkpoint(); clock_ < deadline; checkpoint()) {
+    clock_ = target_ > clock_ ? std::min(deadline, target_) : deadline;
+  }
+}
+
+void Machine::present(const host::Frame& frame, bool /*urgent*/) { frame_ = frame; }
+
+void Machine::speaker(host::Micros at, int hz) { tones_.push_back({at, hz}); }
+
+void Machine::warp_pointer(int x, int y) { input::move(x, y); }
+
+void Machine::exit(int status) { throw Ended{status}; }
+
+void Machine::move(int x, int y) { input::move(x, y); }
+
+void Machine::press(input::Button button) { input::button(button, true); }
+
+void Machine::release(input::Button button) { input::button(button, false); }
+
+void Machine::click(int x, int y) {
+  move(x, y);
+  press();
+  run_for(50'000);
+  release();
+}
+
+void Machine::key(input::Key key) { input::press(key); }
+
+void Machine::type(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t ch = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    for (int k = 1; k < length && i + k < text.size(); ++k) {
+      ch = (ch << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    }
+    input::type(ch);
+    i += static_cast<std::size_t>(length);
+  }
+}
+
+int Machine::pixel(int x, int y) const { return gfx::getpixel(x, y); }
+
+}  // namespace sim

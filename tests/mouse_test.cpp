@@ -1,0 +1,99 @@
+// The mouse driver through the game's mouse services: reset, show count, ranges, buttons.
+#include "platform/mouse.h"
+#include "miraton.h"
+#include "scenario.h"
+
+namespace {
+
+struct Reading {
+  int x = -1;
+  int y = -1;
+  int left = -1;
+};
+
+Reading reading;
+
+void read_mouse_for_ever() {
+  for (;;) {
+    raton(&reading.x, &reading.y);
+    reading.left = botonIraton();
+  }
+}
+
+class Mouse : public Scenario {
+ protected:
+  sim::Machine& m = start(read_mouse_for_ever);
+
+  void request(int function, int cx = 0, int dx = 0) {
+    mouse::Request r;
+    r.ax = function;
+    r.cx = cx;
+    r.dx = dx;
+    mouse::driver(r);
+  }
+  bool shown() {
+    m.run_for(ms(1));
+    return m.frame().pointer_shown;
+  }
+};
+
+TEST_F(Mouse, ResetHidesTheCentredPointerAndMovesTheRealOne) {
+  m.move(10, 10);
+  request(1);
+  request(0);
+  EXPECT_FALSE(shown());
+  EXPECT_EQ(reading.x, 320);
+  EXPECT_EQ(reading.y, 240);
+  m.move(600, 20);
+  m.run_for(ms(1));
+  EXPECT_EQ(reading.x, 600);
+  EXPECT_EQ(reading.y, 20);
+}
+
+TEST_F(Mouse, HidesAddUpAndShowsUndoThemUpToVisible) {
+  EXPECT_FALSE(shown());  // hidden from the start
+  request(1);
+  EXPECT_TRUE(shown());
+  request(2);
+  request(2);
+  request(1);
+  EXPECT_FALSE(shown());
+  request(1);
+  EXPECT_TRUE(shown());
+  request(1);  // a show beyond visible is not saved up
+  request(2);
+  EXPECT_FALSE(shown());
+}
+
+TEST_F(Mouse, RangesClampThePosition) {
+  request(7, 639, 0);  // the bounds may come in either order
+  request(8, 0, 479);
+  m.move(-40, 900);
+  m.run_for(ms(1));
+  EXPECT_EQ(reading.x, 0);
+  EXPECT_EQ(reading.y, 479);
+  request(7, 100, 200);
+  m.run_for(ms(1));
+  EXPECT_EQ(reading.x, 100);
+  m.move(500, 10);
+  request(4, 150, 30);
+  m.run_for(ms(1));
+  EXPECT_EQ(reading.x, 150);
+  EXPECT_EQ(reading.y, 30);
+}
+
+TEST_F(Mouse, OnlyTheLeftButtonCounts) {
+  const struct {
+    bool left;
+    bool right;
+    int expected;
+  } cases[] = {{false, false, 0}, {false, true, 0}, {true, false, 1}, {true, true, 1}};
+  for (const auto& c : cases) {
+    c.left ? m.press(input::Button::Left) : m.release(input::Button::Left);
+    c.right ? m.press(input::Button::Right) : m.release(input::Button::Right);
+    m.run_for(ms(1));
+    EXPECT_EQ(reading.left, c.expected) << "left " << c.left << " right " << c.right;
+  }
+}
+
+}  // namespace

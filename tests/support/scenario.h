@@ -1,0 +1,30 @@
+// A test that runs a program on the sim host in a fresh working folder of its own; when the
+// test fails, the picture is saved as test-shots/<suite>.<test>.png in the build folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "sim/machine.h"
+
+class Scenario : public ::testing::Test {
+ protected:
+  Scenario();
+  ~Scenario() override;
+
+  // Starts `program` on a new machine; nothing runs before the first run_for or run_until.
+  sim::Machine& start(std::function<void()> program, sim::Options options = {});
+  sim::Machine& machine() { return *machine_; }
+  const std::filesystem::path& folder() const { return folder_; }
+
+ private:
+  std::filesystem::path folder_;
+  std::unique_ptr<sim::Machine> machine_;
+};
+
+// Milliseconds and seconds of virtual time.
+constexpr host::Micros ms(std::int64_t n) { return n * 1000; }
+constexpr host::Micros seconds(std::int64_t n) { return n * 1000000; }
