@@ -1,0 +1,21 @@
+// The hall of fame: ten entries, best first.
+#pragma once
+
+#include <cstdint>
+
+struct datos {
+  char nombre[11];  // at most 10 characters and the terminating 0
+  std::int16_t puntuacion;
+};
+using jugador = datos;
+
+inline constexpr int NUM_JUGADORES = 10;
+
+// The place that `puntos` earns, 0 to 9, or -1 when all ten entries score more.
+int calcula_puesto(const jugador* jugadores, int puntos);
+// Moves the `veces` entries above the last one down one place each.
+void desplaza_jugadores(jugador* jugadores, int veces);
+// Enters `puntos` at `puesto` and takes the player's name from the keyboard.
+void escribe(jugador* jugadores, int puntos, int puesto);
+// Shows the table until a key waits or the left button goes down; the key stays waiting.
+void muestra(const jugador* jugadores);
