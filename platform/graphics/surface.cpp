@@ -48,6 +48,8 @@ void setlinestyle(int /*style*/, unsigned /*pattern*/, int thickness) {
 
 void bar(int left, int top, int right, int bottom) {
   if (top > bottom) std::swap(top, bottom);
+  top = std::max(top, 0);
+  bottom = std::min(bottom, kHeight - 1);
   for (int y = top; y <= bottom; ++y) surface::span(left, right, y, state().fill_colour);
   surface::touch();
 }
