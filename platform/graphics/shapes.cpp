@@ -30,10 +30,12 @@ void row(Coord x0, Coord x1, Coord y, int colour) {
                 static_cast<int>(std::clamp<Coord>(x1, -1, kWidth)), static_cast<int>(y), colour);
 }
 
+// a / b rounded down.
 Coord floor_div(Coord a, Coord b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
 
-// Bresenham's line with both end points. At thickness 3 each pixel gets its two neighbours
-// across the major axis. The pixels do not depend on which end comes first.
+// Bresenham's line with both end points, each pixel worked out from its step so that only the
+// part on the picture is walked. At thickness 3 each pixel gets its two neighbours across the
+// major axis. The pixels do not depend on which end comes first.
 void draw_line(Coord x1, Coord y1, Coord x2, Coord y2, int colour, int thickness) {
   for (Coord* c : {&x1, &y1, &x2, &y2}) *c = std::clamp(*c, -kFar, kFar);
   const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
