@@ -1,15 +1,300 @@
-// (being written: the font loaders land with the text drawing)
+// The fonts, loaded once from the files of Debian's console-data, console-setup-linux and
+// hershey-fonts-data packages; the stroked fonts get the accented letters of CP437 composed.
 #include "fonts.h"
 
-namespace fonts {
+#include <algorithm>
+#include <cstdio>
+#include <string>
 
-const Bitmap& console() {
-  static const Bitmap none;
-  return none;
+#include "cp437.h"
+#include "platform/host.h"
+#include "psf.h"
+
+namespace fonts {
+namespace {
+
+struct Source {
+  const char* path;
+  const char* package;
+};
+
+constexpr Source kConsoleSource{"/usr/share/consolefonts/default8x16.psf.gz", "console-data"};
+constexpr Source kSmallSource{"/usr/share/consolefonts/Uni2-VGA8.psf.gz", "console-setup-linux"};
+constexpr const char* kHersheyPackage = "hershey-fonts-data";
+constexpr const char* kHersheyDir = "/usr/share/hershey-fonts/";
+
+struct StrokedSource {
+  int number;
+  const char* file;
+  bool joined;  // a script whose letters reach into their neighbours' cells
+};
+
+// Triplex, sans-serif, triplex script and complex.
+constexpr std::array<StrokedSource, 4> kStrokedSources{{
+    {1, "rowmant.jhf", false},
+    {3, "futural.jhf", false},
+    {7, "scriptc.jhf", true},
+    {8, "timesr.jhf", false},
+}};
+
+Bitmap console_font;
+Bitmap small_font;
+std::array<Stroked, kStrokedSources.size()> stroked_fonts;
+bool loaded = false;
+
+// Says which file is missing and where it comes from; false, for the caller to pass on.
+bool report_missing(const std::string& path, const char* package) {
+  std::fprintf(stderr, "karomzun: cannot read the font file %s (Debian package %s)\n", path.c_str(),
+               package);
+  return false;
 }
 
-const Bitmap& small() { return console(); }
+// --- Bitmap fonts ---
 
-void load() {}
+void copy_glyph(const std::vector<std::uint8_t>& glyph, Bitmap& font, std::size_t code) {
+  std::copy(glyph.begin(), glyph.end(), font.rows[code].begin());
+  font.has_glyph[code] = true;
+}
+
+bool fits(const psf::Font& font, int height) {
+  return font.height == height && font.glyphs.size() >= 256;
+}
+
+Bitmap console_from(const psf::Font& font) {
+  Bitmap bitmap;
+  bitmap.height = font.height;
+  for (std::size_t code = 0; code < 256; ++code) copy_glyph(font.glyphs[code], bitmap, code);
+  return bitmap;
+}
+
+// Each CP437 code takes the glyph that the font's Unicode table gives its character.
+Bitmap small_from(const psf::Font& font) {
+  Bitmap bitmap;
+  bitmap.height = font.height;
+  for (std::size_t code = 0; code < 256; ++code) {
+    const auto found = font.unicode.find(cp437::to_unicode(static_cast<std::uint8_t>(code)));
+    if (found != font.unicode.end()) copy_glyph(font.glyphs[found->second], bitmap, code);
+  }
+  return bitmap;
+}
+
+template <typename Convert>
+bool load_bitmap(const Source& source, int height, Convert convert, Bitmap& bitmap) {
+  const std::optional<psf::Font> font = psf::load(source.path);
+  if (!font || !fits(*font, height)) return report_missing(source.path, source.package);
+  bitmap = convert(*font);
+  return true;
+}
+
+// --- Composed letters of the stroked fonts ---
+
+using hershey::Glyph;
+using hershey::Point;
+using hershey::Stroke;
+
+enum class Mark { kAcute, kGrave, kCircumflex, kDiaeresis, kRing, kTilde, kCedilla, kTurned };
+
+struct Composite {
+  std::uint8_t code;
+  char base;
+  Mark mark;
+};
+
+constexpr std::array<Composite, 34> kComposites{{
+    {128, 'C', Mark::kCedilla},    {129, 'u', Mark::kDiaeresis}, {130, 'e', Mark::kAcute},
+    {131, 'a', Mark::kCircumflex}, {132, 'a', Mark::kDiaeresis}, {133, 'a', Mark::kGrave},
+    {134, 'a', Mark::kRing},       {135, 'c', Mark::kCedilla},   {136, 'e', Mark::kCircumflex},
+    {137, 'e', Mark::kDiaeresis},  {138, 'e', Mark::kGrave},     {139, 'i', Mark::kDiaeresis},
+    {140, 'i', Mark::kCircumflex}, {141, 'i', Mark::kGrave},     {142, 'A', Mark::kDiaeresis},
+    {143, 'A', Mark::kRing},       {144, 'E', Mark::kAcute},     {147, 'o', Mark::kCircumflex},
+    {148, 'o', Mark::kDiaeresis},  {149, 'o', Mark::kGrave},     {150, 'u', Mark::kCircumflex},
+    {151, 'u', Mark::kGrave},      {152, 'y', Mark::kDiaeresis}, {153, 'O', Mark::kDiaeresis},
+    {154, 'U', Mark::kDiaeresis},  {160, 'a', Mark::kAcute},     {161, 'i', Mark::kAcute},
+    {162, 'o', Mark::kAcute},      {163, 'u', Mark::kAcute},     {164, 'n', Mark::kTilde},
+    {165, 'N', Mark::kTilde},      {168, '?', Mark::kTurned},    {173, '!', Mark::kTurned},
+}};
+
+// The marks, drawn about x 0; marks above a letter stand on y 0 and rise (y negative), the
+// cedilla hangs from y 0.
+std::vector<Stroke> mark_strokes(Mark mark) {
+  switch (mark) {
+    case Mark::kAcute: return {{{-2, 0}, {2, -5}}, {{-1, 0}, {3, -5}}};
+    case Mark::kGrave: return {{{2, 0}, {-2, -5}}, {{1, 0}, {-3, -5}}};
+    case Mark::kCircumflex: return {{{-4, 0}, {0, -4}, {4, 0}}};
+    case Mark::kDiaeresis:
+      return {{{-4, -2}, {-5, -1}, {-4, 0}, {-3, -1}, {-4, -2}},
+              {{4, -2}, {3, -1}, {4, 0}, {5, -1}, {4, -2}}};
+    case Mark::kRing:
+      return {{{-1, -4}, {1, -4}, {2, -3}, {2, -1}, {1, 0}, {-1, 0}, {-2, -1}, {-2, -3}, {-1, -4}}};
+    case Mark::kTilde: return {{{-5, -1}, {-4, -3}, {-2, -3}, {2, -1}, {4, -1}, {5, -3}}};
+    case Mark::kCedilla: return {{{0, 0}, {0, 2}, {2, 3}, {2, 4}, {0, 5}, {-2, 5}}};
+    case Mark::kTurned: break;
+  }
+  return {};
+}
+
+struct Extent {
+  int left = 0;
+  int right = 0;
+  int top = 0;
+  int bottom = 0;
+};
+
+template <typename Keep>
+Extent ink_extent(const std::vector<Stroke>& strokes, Keep keep) {
+  Extent e{1 << 20, -(1 << 20), 1 << 20, -(1 << 20)};
+  for (const Stroke& stroke : strokes) {
+    for (const Point& p : stroke) {
+      if (!keep(p)) continue;
+      e = {std::min(e.left, p.x), std::max(e.right, p.x), std::min(e.top, p.y),
+           std::max(e.bottom, p.y)};
+    }
+  }
+  return e;
+}
+
+Extent ink_extent(const std::vector<Stroke>& strokes) {
+  return ink_extent(strokes, [](const Point&) { return true; });
+}
+
+// The i without its dot, so that its accent takes the dot's place: strokes wholly above the
+// top of the x go.
+Glyph dotless(Glyph glyph, int x_height) {
+  std::erase_if(glyph.strokes, [x_height](const Stroke& stroke) {
+    return std::all_of(stroke.begin(), stroke.end(),
+                       [x_height](Point p) { return p.y < x_height; });
+  });
+  return glyph;
+}
+
+Glyph turned(Glyph glyph) {
+  const Extent ink = ink_extent(glyph.strokes);
+  const int x_sum = ink.left + ink.right;
+  const int y_sum = ink.top + ink.bottom;
+  for (Stroke& stroke : glyph.strokes) {
+    for (Point& p : stroke) p = {x_sum - p.x, y_sum - p.y};
+  }
+  const int left = x_sum - glyph.right;
+  glyph.right = x_sum - glyph.left;
+  glyph.left = left;
+  return glyph;
+}
+
+// Centres the mark over the top of the letter (or under its foot, for the cedilla), so that it
+// follows the slant of the script.
+Glyph with_mark(Glyph glyph, Mark mark) {
+  constexpr int kReach = 3;  // how far into the letter its top or foot is measured
+  constexpr int kGap = 2;    // between the letter and a mark above it
+  const Extent ink = ink_extent(glyph.strokes);
+  const bool below = mark == Mark::kCedilla;
+  const Extent edge = ink_extent(glyph.strokes, [&](const Point& p) {
+    return below ? p.y >= ink.bottom - kReach : p.y <= ink.top + kReach;
+  });
+  const Point origin{(edge.left + edge.right) / 2, below ? ink.bottom : ink.top - kGap};
+  for (Stroke stroke : mark_strokes(mark)) {
+    for (Point& p : stroke) p = {p.x + origin.x, p.y + origin.y};
+    glyph.strokes.push_back(std::move(stroke));
+  }
+  return glyph;
+}
+
+Glyph compose(const hershey::Font& font, const Composite& composite) {
+  const Glyph& base = font[composite.base];
+  if (composite.mark == Mark::kTurned) return turned(base);
+  if (composite.base == 'i')
+    return with_mark(dotless(base, ink_extent(font['x'].strokes).top), composite.mark);
+  return with_mark(base, composite.mark);
+}
+
+// --- Spacing ---
+
+// Hershey's cells leave up to four units beside a letter; two keep the game's texts inside the
+// fields drawn for them (four digits in the score field) and still read as well.
+void tighten(Glyph& glyph) {
+  constexpr int kMaxBearing = 2;
+  if (glyph.strokes.empty()) return;
+  const Extent ink = ink_extent(glyph.strokes);
+  glyph.left = std::max(glyph.left, ink.left - kMaxBearing);
+  glyph.right = std::min(glyph.right, ink.right + kMaxBearing);
+}
+
+// Hershey's '-' is a minus as wide as a digit; as a hyphen (and before a score's digits) it is
+// drawn half as long, its cell shrinking with it.
+void shorten_hyphen(Glyph& glyph) {
+  const Extent ink = ink_extent(glyph.strokes);
+  const int centre = (ink.left + ink.right) / 2;
+  const int shrink = (ink.right - ink.left) / 4;
+  for (Stroke& stroke : glyph.strokes) {
+    for (Point& p : stroke) p.x = centre + (p.x - centre) / 2;
+  }
+  glyph.left += shrink;
+  glyph.right -= shrink;
+}
+
+hershey::Font spaced(hershey::Font font, bool joined) {
+  for (Glyph& glyph : font.glyphs) {
+    if (!joined) tighten(glyph);
+  }
+  shorten_hyphen(font.glyphs['-' - hershey::kFirst]);
+  return font;
+}
+
+// The box holds the ink of every ASCII glyph, with a little leading above the tallest, as the
+// old fonts had: texts placed just above the screen (the game's top bar) still show whole.
+void set_box(const hershey::Font& font, Stroked& stroked) {
+  constexpr int kLeading = 3;
+  stroked.top = 0;
+  stroked.bottom = 0;
+  for (const Glyph& glyph : font.glyphs) {
+    if (glyph.strokes.empty()) continue;
+    const Extent ink = ink_extent(glyph.strokes);
+    stroked.top = std::min(stroked.top, ink.top);
+    stroked.bottom = std::max(stroked.bottom, ink.bottom);
+  }
+  stroked.top -= kLeading;
+}
+
+Stroked stroked_from(const hershey::Font& hershey_font, bool joined) {
+  const hershey::Font font = spaced(hershey_font, joined);
+  Stroked stroked;
+  for (char ch = hershey::kFirst; ch <= hershey::kLast; ++ch) {
+    stroked.glyphs[static_cast<std::uint8_t>(ch)] = font[ch];
+  }
+  for (const Composite& composite : kComposites) {
+    stroked.glyphs[composite.code] = compose(font, composite);
+  }
+  set_box(font, stroked);
+  return stroked;
+}
+
+bool load_stroked() {
+  for (std::size_t i = 0; i < kStrokedSources.size(); ++i) {
+    const std::string path = std::string(kHersheyDir) + kStrokedSources[i].file;
+    const std::optional<hershey::Font> font = hershey::load(path);
+    if (!font) return report_missing(path, kHersheyPackage);
+    stroked_fonts[i] = stroked_from(*font, kStrokedSources[i].joined);
+  }
+  return true;
+}
+
+}  // namespace
+
+const Bitmap& console() { return console_font; }
+
+const Bitmap& small() { return small_font; }
+
+const Stroked* stroked(int font) {
+  for (std::size_t i = 0; i < kStrokedSources.size(); ++i) {
+    if (kStrokedSources[i].number == font) return &stroked_fonts[i];
+  }
+  return nullptr;
+}
+
+void load() {
+  if (loaded) return;
+  loaded = load_bitmap(kConsoleSource, 16, console_from, console_font) &&
+           load_bitmap(kSmallSource, 8, small_from, small_font) && load_stroked();
+  if (!loaded) host::current().exit(1);
+}
 
 }  // namespace fonts

@@ -3,6 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+
+#include "hershey.h"
 
 namespace fonts {
 
@@ -18,6 +21,19 @@ struct Bitmap {
 const Bitmap& console();
 // The 8x8 font 0 of the surface.
 const Bitmap& small();
+
+// A stroked font in CP437 order: the Hershey glyphs of ASCII and letters composed from them.
+// Its text box runs from `top` to `bottom` in font units and holds the ink of every ASCII glyph,
+// with some leading above.
+struct Stroked {
+  std::array<std::optional<hershey::Glyph>, 256> glyphs;
+  int top = 0;
+  int bottom = 0;
+};
+
+// Stroked font `font` (1 triplex, 3 sans-serif, 7 triplex script, 8 complex); nullptr for any
+// other number.
+const Stroked* stroked(int font);
 
 // Loads every font; called by initgraph. A missing or unreadable file ends the program with
 // one line on stderr naming the file and the Debian package that provides it, status 1.
