@@ -17,8 +17,9 @@ constexpr int kMaxSize = 10;
 
 // Pixels per font unit at each size; size 4 is the fonts' design size, one unit a pixel.
 // Sizes 1 to 3 stay close together so that the small texts of the game's fields still fit.
-constexpr std::array<double, kMaxSize + 1> kStrokeScale = {0.0, 0.6,  0.65, 0.7, 1.0, 1.25,
-                                                           1.5, 1.75, 2.0,  2.5, 3.0};
+constexpr std::array<double, kMaxSize + 1> kStrokeScale = {0.0,  // unused: sizes start at 1
+                                                           0.55, 0.6,  0.65, 1.0, 1.25,
+                                                           1.5,  1.75, 2.0,  2.5, 3.0};
 
 int clamped_size() { return std::clamp(state().size, 1, kMaxSize); }
 
@@ -140,7 +141,8 @@ int textwidth(const char* text) {
 int textheight(const char* /*text*/) {
   const fonts::Stroked* font = fonts::stroked(state().font);
   if (font == nullptr) return kBitmapCell * clamped_size();
-  return static_cast<int>(std::lround(stroke_scale() * (font->bottom - font->top)));
+  // Rows from the box's top to its bottom, both included.
+  return static_cast<int>(std::lround(stroke_scale() * (font->bottom - font->top))) + 1;
 }
 
 }  // namespace gfx

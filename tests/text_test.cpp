@@ -1,0 +1,185 @@
+// Text drawing: the bitmap font's glyphs and scaling, composed letters in the stroked fonts,
+// characters a font lacks, clipping, and the text box.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <tuple>
+#include <vector>
+
+#include "graphics/fonts.h"
+#include "platform/graphics.h"
+
+namespace {
+
+using Picture = std::vector<std::uint8_t>;
+
+constexpr std::array<int, 5> kFonts = {0, 1, 3, 7, 8};
+
+class Text : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fonts::load();
+    gfx::setlinestyle(0, 0, 1);
+    gfx::setcolor(15);
+  }
+
+  static Picture draw(int font, int size, int x, int y, const char* text) {
+    gfx::setfillstyle(1, 0);
+    gfx::bar(0, 0, gfx::kWidth - 1, gfx::kHeight - 1);
+    gfx::settextstyle(font, 0, size);
+    gfx::outtextxy(x, y, text);
+    return Picture(gfx::pixels(), gfx::pixels() + gfx::kWidth * gfx::kHeight);
+  }
+
+  static int lit(const Picture& picture) {
+    return static_cast<int>(
+        std::count_if(picture.begin(), picture.end(), [](auto p) { return p != 0; }));
+  }
+
+  static int at(const Picture& picture, int x, int y) {
+    return picture[static_cast<std::size_t>(y * gfx::kWidth + x)];
+  }
+};
+
+// The capital A of the 8x8 VGA font, row by row, as Uni2-VGA8 has it.
+constexpr std::array<std::uint8_t, 8> kVgaA = {0x38, 0x6C, 0xC6, 0xFE, 0xC6, 0xC6, 0xC6, 0x00};
+
+TEST_F(Text, BitmapFontDrawsTheVgaGlyphInTheDrawingColour) {
+  gfx::setcolor(12);
+  const Picture picture = draw(0, 1, 100, 50, "A");
+  for (int row = 0; row < 8; ++row) {
+    for (int column = 0; column < 8; ++column) {
+      const bool set = (kVgaA[static_cast<std::size_t>(row)] & (0x80 >> column)) != 0;
+      EXPECT_EQ(at(picture, 100 + column, 50 + row), set ? 12 : 0) << column << "," << row;
+    }
+  }
+}
+
+TEST_F(Text, BitmapFontScalesEachPixelToASquare) {
+  const Picture small = draw(0, 1, 0, 0, "\xA4");
+  const Picture large = draw(0, 3, 0, 0, "\xA4");
+  for (int y = 0; y < 24; ++y) {
+    for (int x = 0; x < 24; ++x)
+      EXPECT_EQ(at(large, x, y), at(small, x / 3, y / 3)) << x << "," << y;
+  }
+  EXPECT_EQ(lit(large), 9 * lit(small));
+}
+
+TEST_F(Text, AccentedLettersShowInEveryFontAndDifferFromTheirBase) {
+  const std::array<std::pair<const char*, const char*>, 5> pairs = {
+      {{"\xA0", "a"}, {"\xA8", "?"}, {"\xA4", "n"}, {"\x81", "u"}, {"\xAD", "!"}}};
+  for (int font : kFonts) {
+    for (const auto& [accented, base] : pairs) {
+      SCOPED_TRACE(testing::Message()
+                   << "font " << font << " code " << +static_cast<std::uint8_t>(*accented));
+      const Picture composed = draw(font, 3, 100, 100, accented);
+      EXPECT_GT(lit(composed), 0);
+      EXPECT_NE(composed, draw(font, 3, 100, 100, base));
+    }
+  }
+}
+
+// Every point of the turned glyph is a point of the upright one reflected through the centre
+// of its ink, and the other way round.
+TEST_F(Text, InvertedMarksAreTheUprightOnesTurnedHalfRound) {
+  using Points = std::vector<std::pair<int, int>>;
+  auto points = [](const hershey::Glyph& glyph, bool reflected) {
+    Points all;
+    for (const hershey::Stroke& stroke : glyph.strokes) {
+      for (const hershey::Point& p : stroke) all.emplace_back(p.x, p.y);
+    }
+    if (reflected) {
+      const auto [left, right] = std::minmax_element(all.begin(), all.end());
+      const auto [top, bottom] = std::minmax_element(
+          all.begin(), all.end(), [](auto a, auto b) { return a.second < b.second; });
+      const int x_sum = left->first + right->first;
+      const int y_sum = top->second + bottom->second;
+      for (auto& [x, y] : all) std::tie(x, y) = std::pair(x_sum - x, y_sum - y);
+    }
+    std::sort(all.begin(), all.end());
+    return all;
+  };
+  for (int font : {1, 3, 7, 8}) {
+    for (const auto& [turned, upright] : {std::pair{0xA8, '?'}, std::pair{0xAD, '!'}}) {
+      SCOPED_TRACE(testing::Message() << "font " << font << " " << upright);
+      const auto& glyphs = fonts::stroked(font)->glyphs;
+      ASSERT_TRUE(glyphs[turned] && glyphs[static_cast<std::uint8_t>(upright)]);
+      EXPECT_EQ(points(*glyphs[turned], false),
+                points(*glyphs[static_cast<std::uint8_t>(upright)], true));
+      EXPECT_EQ(glyphs[turned]->advance(), glyphs[static_cast<std::uint8_t>(upright)]->advance());
+    }
+  }
+}
+
+TEST_F(Text, MissingCharacterDrawsNothingButAdvances) {
+  // Code 16 is not in the 8x8 font; code 1 is not in any stroked font.
+  ASSERT_FALSE(fonts::small().has_glyph[16]);
+  EXPECT_EQ(draw(0, 2, 100, 100, "\x10Z"), draw(0, 2, 116, 100, "Z"));
+  for (int font : {1, 3, 7, 8}) {
+    SCOPED_TRACE(testing::Message() << "font " << font);
+    EXPECT_EQ(lit(draw(font, 1, 100, 100, "\x01")), 0);
+    EXPECT_EQ(draw(font, 3, 100, 100, "Z\x01Z"), draw(font, 3, 100, 100, "Z Z"));
+    gfx::settextstyle(font, 0, 3);
+    EXPECT_EQ(gfx::textwidth("\x01"), gfx::textwidth(" "));
+  }
+}
+
+TEST_F(Text, TextIsClippedAtTheEdges) {
+  const Picture whole = draw(0, 1, 8, 8, "W");
+  const Picture left = draw(0, 1, -4, -4, "W");
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(at(left, x, y), at(whole, x + 12, y + 12));
+  }
+  EXPECT_EQ(lit(left), [&] {
+    int count = 0;
+    for (int y = 12; y < 16; ++y) {
+      for (int x = 12; x < 16; ++x) count += at(whole, x, y) != 0;
+    }
+    return count;
+  }());
+  for (int font : kFonts) {
+    SCOPED_TRACE(testing::Message() << "font " << font);
+    const Picture corner = draw(font, 5, gfx::kWidth - 10, gfx::kHeight - 10, "WWW");
+    EXPECT_GT(lit(corner), 0);
+    EXPECT_EQ(lit(draw(font, 5, gfx::kWidth, 0, "WWW")), 0);
+  }
+}
+
+TEST_F(Text, InkOfUprightFontsLiesInTheTextBox) {
+  const char* text = "Jg\xA5y\xA8Q|";
+  for (int font : {0, 1, 3, 8}) {
+    for (int size : {1, 3, 4, 7}) {
+      SCOPED_TRACE(testing::Message() << "font " << font << " size " << size);
+      const Picture picture = draw(font, size, 100, 100, text);
+      const int width = gfx::textwidth(text);
+      const int height = gfx::textheight(text);
+      ASSERT_GT(width, 0);
+      for (int y = 0; y < gfx::kHeight; ++y) {
+        for (int x = 0; x < gfx::kWidth; ++x) {
+          if (at(picture, x, y) == 0) continue;
+          EXPECT_TRUE(x >= 100 && x < 100 + width && y >= 100 && y < 100 + height) << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(Text, BitmapTextBoxIsEightPixelsPerCharacterAndSize) {
+  gfx::settextstyle(0, 0, 2);
+  EXPECT_EQ(gfx::textwidth("AYUDA"), 80);
+  EXPECT_EQ(gfx::textheight("AYUDA"), 16);
+}
+
+TEST_F(Text, LargerSizesDrawLargerText) {
+  for (int font : {1, 3, 7, 8}) {
+    int previous = 0;
+    for (int size = 1; size <= 10; ++size) {
+      gfx::settextstyle(font, 0, size);
+      EXPECT_GT(gfx::textwidth("Salon"), previous) << "font " << font << " size " << size;
+      previous = gfx::textwidth("Salon");
+    }
+  }
+}
+
+}  // namespace
