@@ -22,7 +22,7 @@ std::string table_mapping_glyph_1_to(char32_t code) {
     if (glyph == 1) {
       table += {static_cast<char>(code & 0xFF), static_cast<char>(code >> 8)};
       // A sequence (A and a combining mark) names no single character.
-      table += std::string("\xFE\xFF\x41\x00\x01\x03", 6);
+      table += {'\xFE', '\xFF', '\x41', '\x00', '\x01', '\x03'};
     }
     table += "\xFF\xFF";
   }
@@ -43,7 +43,7 @@ TEST(PsfFile, RefusesDamagedFiles) {
   const std::string good = psf1(false);
   EXPECT_TRUE(psf::parse(good).has_value());
   EXPECT_FALSE(psf::parse("").has_value());
-  EXPECT_FALSE(psf::parse("\x36\x05\x00\x02" + good.substr(4)).has_value());
+  EXPECT_FALSE(psf::parse("\x36\x05" + good.substr(2)).has_value());
   EXPECT_FALSE(psf::parse(good.substr(0, good.size() - 1)).has_value());
   const std::string table = table_mapping_glyph_1_to(0x263A);
   EXPECT_FALSE(psf::parse(psf1(true, table.substr(0, table.size() - 2))).has_value());

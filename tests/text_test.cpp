@@ -38,7 +38,7 @@ class Text : public ::testing::Test {
   }
 
   static int at(const Picture& picture, int x, int y) {
-    return picture[static_cast<std::size_t>(y * gfx::kWidth + x)];
+    return picture[static_cast<std::size_t>(y) * gfx::kWidth + static_cast<std::size_t>(x)];
   }
 };
 
