@@ -100,7 +100,7 @@ struct Composite {
   Mark mark;
 };
 
-constexpr std::array<Composite, 34> kComposites{{
+constexpr auto kComposites = std::to_array<Composite>({
     {128, 'C', Mark::kCedilla},    {129, 'u', Mark::kDiaeresis}, {130, 'e', Mark::kAcute},
     {131, 'a', Mark::kCircumflex}, {132, 'a', Mark::kDiaeresis}, {133, 'a', Mark::kGrave},
     {134, 'a', Mark::kRing},       {135, 'c', Mark::kCedilla},   {136, 'e', Mark::kCircumflex},
@@ -112,7 +112,7 @@ constexpr std::array<Composite, 34> kComposites{{
     {154, 'U', Mark::kDiaeresis},  {160, 'a', Mark::kAcute},     {161, 'i', Mark::kAcute},
     {162, 'o', Mark::kAcute},      {163, 'u', Mark::kAcute},     {164, 'n', Mark::kTilde},
     {165, 'N', Mark::kTilde},      {168, '?', Mark::kTurned},    {173, '!', Mark::kTurned},
-}};
+});
 
 // The marks, drawn about x 0; marks above a letter stand on y 0 and rise (y negative), the
 // cedilla hangs from y 0.
