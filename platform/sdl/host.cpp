@@ -55,14 +55,17 @@ class WindowHost final : public host::Host {
 
   // A tight loop of polls rests for up to a millisecond now and then; an event ends the rest.
   void poll() override {
+    holding_ = false;
     take_events();
-    if (now() - rested_at_ < kSpinBeforeRest) return;
+    if (holding_ || now() - rested_at_ < kSpinBeforeRest) return;
     rest(kRestMillis);
   }
 
   void sleep_until(Micros deadline) override {
+    holding_ = false;
     take_events();
-    for (Micros left = deadline - now(); left > kPreciseTail; left = deadline - now()) {
+    for (Micros left = deadline - now(); left > kPreciseTail && !holding_;
+         left = deadline - now()) {
       rest(static_cast<int>((left - kPreciseTail) / 1000) + 1);
     }
     sleep_precisely(deadline);
@@ -87,15 +90,22 @@ class WindowHost final : public host::Host {
   }
 
  private:
+  // Takes in the events that came. Once a button goes down the rest wait for the next call, so
+  // that the program sees the button down even when its release came in the same moment.
   void take_events() {
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) dispatch(event, screen_);
+    while (!holding_ && SDL_PollEvent(&event) != 0) take(event);
+  }
+
+  void take(const SDL_Event& event) {
+    dispatch(event, screen_);
+    if (event.type == SDL_MOUSEBUTTONDOWN) holding_ = true;
   }
 
   // Waits up to `millis` for an event, then takes in all that came.
   void rest(int millis) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, millis) != 0) dispatch(event, screen_);
+    if (SDL_WaitEventTimeout(&event, millis) != 0) take(event);
     take_events();
     rested_at_ = now();
   }
@@ -103,6 +113,7 @@ class WindowHost final : public host::Host {
   Screen screen_;
   Speaker speaker_;
   Micros rested_at_ = 0;
+  bool holding_ = false;  // a button went down: later events wait for the next call
 };
 
 }  // namespace

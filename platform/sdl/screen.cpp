@@ -48,6 +48,26 @@ constexpr std::array<std::string_view, 19> kArrow = {
   std::_Exit(1);
 }
 
+// Starts SDL's video on a real display. SDL would fall back to drivers that draw nowhere; those
+// count only when asked for by name.
+bool open_display() {
+  const bool asked_for_driver = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!asked_for_driver && SDL_getenv("DISPLAY") == nullptr &&
+      SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
+    SDL_SetError("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    return false;
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  for (const char* nowhere : {"offscreen", "dummy", "evdev"}) {
+    if (!asked_for_driver && SDL_strcmp(driver, nowhere) == 0) {
+      SDL_SetError("only SDL's %s driver could start", nowhere);
+      return false;
+    }
+  }
+  return true;
+}
+
 void draw_arrow(std::uint32_t* pixels, int pitch, int x, int y) {
   for (int row = 0; row < static_cast<int>(kArrow.size()); ++row) {
     const int py = y + row;
@@ -66,7 +86,7 @@ void draw_arrow(std::uint32_t* pixels, int pitch, int x, int y) {
 }  // namespace
 
 Screen::Screen() {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) fail("no display");
+  if (!open_display()) fail("no display");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_Rect usable{0, 0, gfx::kWidth, gfx::kHeight};
   SDL_GetDisplayUsableBounds(0, &usable);

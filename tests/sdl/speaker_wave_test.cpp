@@ -1,0 +1,114 @@
+// The speaker's wave: tones placed to the frame on the sample clock, their pitch and level.
+#include "sdl/speaker_wave.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr int kBlock = 256;
+constexpr int kLatency = 2 * kBlock;
+constexpr host::Micros kFirstCallback = 1'000'000;
+
+struct Tone {
+  host::Micros at;
+  int hz;
+};
+
+// Renders `blocks` callbacks that come exactly on time, the first at kFirstCallback, with each
+// tone change handed over just before the callback whose block its time falls in.
+std::vector<std::int16_t> render(const std::vector<Tone>& tones, int blocks) {
+  sdl::SpeakerWave wave(kRate, kLatency);
+  std::vector<std::int16_t> out(static_cast<std::size_t>(blocks) * kBlock);
+  std::size_t next = 0;
+  for (int b = 0; b < blocks; ++b) {
+    const host::Micros now = kFirstCallback + host::Micros{b} * kBlock * 1'000'000 / kRate;
+    for (; next < tones.size() && tones[next].at <= now; ++next) {
+      wave.change(tones[next].at, tones[next].hz);
+    }
+    wave.render(out.data() + static_cast<std::ptrdiff_t>(b) * kBlock, kBlock, now);
+  }
+  return out;
+}
+
+// The frame at which host time `at` sounds: the first callback's frame 0 sounds kLatency after it.
+std::ptrdiff_t frame_for(host::Micros at) {
+  return kLatency + (at - kFirstCallback) * kRate / 1'000'000;
+}
+
+struct Span {
+  std::ptrdiff_t first = -1;
+  std::ptrdiff_t last = -1;
+};
+
+Span sounding(const std::vector<std::int16_t>& out) {
+  Span span;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == 0) continue;
+    if (span.first < 0) span.first = static_cast<std::ptrdiff_t>(i);
+    span.last = static_cast<std::ptrdiff_t>(i);
+  }
+  return span;
+}
+
+TEST(SpeakerWave, ToneLastsItsTimeToTheFrameAndSilenceFollows) {
+  struct Case {
+    host::Micros start, length;
+    int hz;
+    std::ptrdiff_t frames;
+  };
+  const Case cases[] = {
+      {kFirstCallback, 2000, 1000, 96},      {kFirstCallback + 1234, 2000, 1000, 96},
+      {kFirstCallback + 5300, 2000, 440, 96}, {kFirstCallback + 777, 50'000, 2500, 2400},
+      {kFirstCallback + 20'011, 125, 200, 6},
+  };
+  for (const Case& c : cases) {
+    const auto out = render({{c.start, c.hz}, {c.start + c.length, 0}}, 40);
+    const Span span = sounding(out);
+    EXPECT_EQ(span.first, frame_for(c.start)) << c.hz << " Hz at " << c.start;
+    EXPECT_EQ(span.last - span.first + 1, c.frames) << c.hz << " Hz at " << c.start;
+  }
+}
+
+TEST(SpeakerWave, ChangeSoundsAFixedLatencyAfterItsTime) {
+  const auto out = render({{kFirstCallback + 10'000, 800}}, 10);
+  EXPECT_EQ(sounding(out).first, kLatency + 480);
+}
+
+TEST(SpeakerWave, SquareWaveHasItsPitchAndAModerateBandLimitedLevel) {
+  for (const int hz : {110, 440, 1000, 3000}) {
+    const auto out = render({{kFirstCallback, hz}}, kRate / kBlock + 4);
+    const std::ptrdiff_t begin = frame_for(kFirstCallback);
+    int rises = 0;
+    int peak = 0;
+    int between = 0;  // samples on a softened step, neither high nor low
+    for (std::ptrdiff_t i = begin + 1; i <= begin + kRate; ++i) {
+      if (out[i - 1] < 0 && out[i] >= 0) ++rises;
+      peak = std::max(peak, std::abs(int{out[i]}));
+      if (std::abs(int{out[i]}) < sdl::SpeakerWave::kAmplitude * 9 / 10) ++between;
+    }
+    EXPECT_NEAR(rises, hz, 1) << hz << " Hz";
+    EXPECT_LE(peak, sdl::SpeakerWave::kAmplitude * 11 / 10) << hz << " Hz";
+    EXPECT_GE(peak, 32767 / 8) << hz << " Hz";
+    EXPECT_GE(between, hz) << hz << " Hz: steps are not softened";
+  }
+}
+
+TEST(SpeakerWave, LateChangeSoundsAtTheNextFrameRendered) {
+  sdl::SpeakerWave wave(kRate, kLatency);
+  std::vector<std::int16_t> out(kBlock);
+  wave.render(out.data(), kBlock, kFirstCallback);
+  wave.change(kFirstCallback - 100'000, 500);  // long past when it arrives
+  wave.render(out.data(), kBlock, kFirstCallback + kBlock * 1'000'000 / kRate);
+  EXPECT_NE(out[0], 0);
+}
+
+TEST(SpeakerWave, FrequencyAboveHalfTheRateIsSilent) {
+  const auto out = render({{kFirstCallback, kRate / 2}}, 8);
+  EXPECT_EQ(sounding(out).first, -1);
+}
+
+}  // namespace

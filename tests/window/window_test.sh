@@ -1,0 +1,170 @@
+#!/bin/bash
+# The game's real window under Xvfb: its size at two screen sizes, its picture and pointer,
+# where clicks land, the speaker's output, and its end by the close button, by ESC and
+# without a display. Needs xvfb, xdotool, imagemagick; skipped (77) without Xvfb.
+set -u
+probe=$1 game=$2 wm_close=$3
+command -v Xvfb >/dev/null || { echo "Xvfb is missing: skipped"; exit 77; }
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+failures=0
+
+cleanup() {
+  [ -n "$app_pid" ] && kill -9 "$app_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# start_screen WIDTHxHEIGHT: an X server of that size on a free display.
+start_screen() {
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+stop_screen() {
+  kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=
+}
+
+# launch PROGRAM...: starts it and sets $window to its window, or fails.
+launch() {
+  : >"$work/out"
+  "$@" >"$work/out" 2>"$work/err" &
+  app_pid=$!
+  window=$(timeout 10 xdotool search --sync --name '^Karom Zundi$' 2>/dev/null | head -n1)
+  [ -n "$window" ] || fail "$1: no window"
+}
+
+# ended_with STATUS: the program has ended within 5 s, with STATUS.
+ended_with() {
+  for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$app_pid" 2>/dev/null; then
+    fail "still running 5 s after its end was asked for"
+    kill -9 "$app_pid"
+  fi
+  wait "$app_pid"
+  local status=$?
+  app_pid=
+  [ "$status" -eq "$1" ] || fail "exit status $status, wanted $1"
+}
+
+# close_window: the close button, clicked again each second as a player would.
+close_window() {
+  for _ in $(seq 5); do
+    "$wm_close" "$window"
+    for _ in $(seq 10); do kill -0 "$app_pid" 2>/dev/null || return; sleep 0.1; done
+  done
+}
+
+# wait_output LINE: the probe wrote LINE within 3 s.
+wait_output() {
+  for _ in $(seq 30); do grep -qx "$1" "$work/out" && return; sleep 0.1; done
+  fail "no '$1' on the probe's output; it wrote: $(tr '\n' '|' <"$work/out")"
+}
+
+# colour_at X Y: the colour of a window pixel in a fresh screenshot, as srgb(r,g,b).
+colour_at() {
+  import -window "$window" png24:"$work/shot.png" 2>/dev/null
+  convert "$work/shot.png" -format "%[pixel:p{$1,$2}]" info: 2>/dev/null
+}
+
+expect_colour() {  # X Y COLOUR WHAT
+  local got
+  got=$(colour_at "$1" "$2")
+  [ "$got" = "$3" ] || fail "$4: pixel $1,$2 is $got, wanted $3"
+}
+
+# check_probe SCREEN SCALE: window size, picture, pointer and clicks at that scale.
+check_probe() {
+  local s=$2
+  start_screen "$1"
+  launch "$probe"
+  local size
+  size=$(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')
+  [ "$size" = "$((640 * s))x$((480 * s))" ] || fail "on $1 the window is $size, wanted scale $s"
+  sleep 0.3
+  expect_colour $((150 * s)) $((120 * s)) "srgb(170,0,0)" "red box at scale $s"
+  expect_colour $((50 * s)) $((300 * s)) "srgb(0,0,170)" "blue ground at scale $s"
+  expect_colour 0 0 "srgb(255,255,85)" "top-left pixel at scale $s"
+  expect_colour $((640 * s - 1)) $((480 * s - 1)) "srgb(85,255,85)" "bottom-right at scale $s"
+  # The driver's reset put the pointer at the centre: the arrow's white body below its tip.
+  expect_colour $((321 * s)) $((243 * s)) "srgb(255,255,255)" "arrow at the centre, scale $s"
+  local x y
+  for pixel in "10 20" "639 479" "0 0" "320 240" "150 120"; do
+    read -r x y <<<"$pixel"
+    xdotool mousemove --window "$window" $((x * s + s - 1)) $((y * s + s - 1)) click 1
+    wait_output "click $x $y"
+  done
+  sleep 0.2
+  expect_colour $((151 * s)) $((122 * s)) "srgb(255,255,255)" "arrow follows the mouse, scale $s"
+  close_window
+  ended_with 0
+  stop_screen
+}
+
+# check_tone: a right click sounds 100 ms at 1000 Hz; measured in the disk driver's output.
+check_tone() {
+  start_screen 1024x768
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/tone.raw" launch "$probe"
+  xdotool mousemove --window "$window" 50 50 click 3
+  wait_output "tone"
+  sleep 0.3
+  close_window
+  ended_with 0
+  stop_screen
+  local measured
+  measured=$(od -An -v -t d2 -w2 "$work/tone.raw" | awk '
+    $1 != 0 { if (!first) first = NR; last = NR }
+    NR > 1 && prev < 0 && $1 >= 0 { rises++ }
+    { prev = $1 }
+    END { printf "%d %d", last - first + 1, rises }')
+  local frames rises
+  read -r frames rises <<<"$measured"
+  # 100 ms of 48 kHz frames; the disk driver runs its clock a little fast.
+  [ "$frames" -ge 4750 ] && [ "$frames" -le 5400 ] || fail "tone of $frames frames, wanted ~4800"
+  local hz=$((rises * 48000 / (frames > 0 ? frames : 1)))
+  [ "$hz" -ge 970 ] && [ "$hz" -le 1030 ] || fail "tone of $hz Hz, wanted 1000"
+}
+
+# check_game_ends REPEATS: the game's window ends with status 0, by the close button and by ESC.
+check_game_ends() {
+  start_screen 1024x768
+  for round in $(seq "$1"); do
+    launch "$game"
+    sleep 0.2
+    if [ $((round % 2)) -eq 0 ]; then
+      xdotool key --window "$window" Escape
+    else
+      close_window
+    fi
+    ended_with 0
+  done
+  stop_screen
+}
+
+check_no_display() {
+  env -u DISPLAY -u WAYLAND_DISPLAY "$game" >"$work/out" 2>"$work/err"
+  local status=$?
+  [ "$status" -eq 1 ] || fail "without a display: status $status, wanted 1"
+  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "without a display, stderr is: $(cat "$work/err")"
+}
+
+check_probe 1024x768 1
+check_probe 1600x1200 2
+check_tone
+check_game_ends 6
+check_no_display
+
+[ "$failures" -eq 0 ] && echo "window test passed"
+exit $((failures > 0))
