@@ -39,8 +39,8 @@ void setvect(Handler new_handler) {
   handler = new_handler;
 }
 
-void start(host::Micros start_time) {
-  origin = start_time;
+void start(host::Micros origin_time) {
+  origin = origin_time;
   delivered = 0;
   handler = system_handler;
 }

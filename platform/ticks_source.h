@@ -6,7 +6,7 @@
 namespace ticks {
 
 // Starts counting ticks from `origin`, with the system's (empty) handler on the tick.
-void start(host::Micros origin);
+void start(host::Micros origin_time);
 // Calls the handler once for every tick due by `now` and not yet delivered.
 void run_due(host::Micros now);
 // Puts the system's handler back on the tick.

@@ -19,7 +19,7 @@ void span(int x0, int x1, int y, int colour) {
   x0 = std::max(x0, 0);
   x1 = std::min(x1, kWidth - 1);
   if (x0 > x1) return;
-  auto* row = state().pixels.data() + static_cast<std::size_t>(y * kWidth);
+  auto* row = state().pixels.data() + at(0, y);
   std::fill(row + x0, row + x1 + 1, static_cast<std::uint8_t>(colour & 15));
 }
 
@@ -61,7 +61,7 @@ void putpixel(int x, int y, int colour) {
 
 int getpixel(int x, int y) {
   if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return 0;
-  return state().pixels[static_cast<std::size_t>(y * kWidth + x)];
+  return state().pixels[surface::at(x, y)];
 }
 
 const std::uint8_t* pixels() { return state().pixels.data(); }

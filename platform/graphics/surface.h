@@ -21,11 +21,16 @@ struct State {
 
 State& state();
 
+// Where pixel (x, y) of the picture is stored.
+inline std::size_t at(int x, int y) {
+  return static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x);
+}
+
 // Sets one pixel to the low four bits of `colour`; a pixel off the picture is skipped.
 inline void plot(int x, int y, int colour) {
   if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
   State& s = state();
-  s.pixels[static_cast<std::size_t>(y * kWidth + x)] = static_cast<std::uint8_t>(colour & 15);
+  s.pixels[at(x, y)] = static_cast<std::uint8_t>(colour & 15);
 }
 
 // Fills row y from x0 to x1 (both included, either order), clipped.
