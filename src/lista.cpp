@@ -1,0 +1,103 @@
+// The hall of fame: the place a score earns, room at that place, the name entry, the screen.
+#include "lista.h"
+
+#include <cstring>
+
+#include "grafico.h"
+#include "miraton.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+
+namespace {
+
+constexpr char kPorDefecto[] = "UN_ZUNDI";
+constexpr int kLargoNombre = sizeof(jugador::nombre) - 1;
+constexpr int kIntro = 13;
+constexpr int kRetroceso = 8;
+constexpr int kBlanco = 32;
+constexpr int kSubrayado = 95;
+constexpr int kNoBreakSpace = 255;  // shows as a blank in code page 437
+
+int fila(int puesto) { return 150 + 26 * puesto; }
+
+void pinta_puntos(int puntos, int puesto) {
+  char cifras[8];
+  gfx::outtextxy(440, fila(puesto), dos::itoa(puntos, cifras, 10));
+}
+
+// Keys that keep the name one word in its file: no control code and no white space.
+bool cabe_en_nombre(int tecla) {
+  return (tecla > kBlanco && tecla < 127) || (tecla > 127 && tecla < kNoBreakSpace);
+}
+
+// The next key of the name entry; a key that gives two codes is taken whole and answers 0.
+int lee_tecla() {
+  const int tecla = dos::getch();
+  if (tecla == 0) dos::getch();
+  return tecla;
+}
+
+}  // namespace
+
+int calcula_puesto(const jugador* jugadores, int puntos) {
+  for (int puesto = 0; puesto < NUM_JUGADORES; ++puesto) {
+    if (jugadores[puesto].puntuacion <= puntos) return puesto;
+  }
+  return -1;
+}
+
+void desplaza_jugadores(jugador* jugadores, int veces) {
+  for (int puesto = NUM_JUGADORES - 1; puesto >= NUM_JUGADORES - veces && puesto > 0; --puesto) {
+    std::strcpy(jugadores[puesto].nombre, jugadores[puesto - 1].nombre);
+    jugadores[puesto].puntuacion = jugadores[puesto - 1].puntuacion;
+  }
+}
+
+void escribe(jugador* jugadores, int puntos, int puesto) {
+  const int y = fila(puesto);
+  char* nombre = jugadores[puesto].nombre;
+  gfx::settextstyle(1, 0, 1);
+  gfx::setcolor(puesto + 1);
+  desplaza_jugadores(jugadores, NUM_JUGADORES - 1 - puesto);
+  jugadores[puesto].puntuacion = static_cast<std::int16_t>(puntos);
+  gfx::setfillstyle(1, 0);
+  gfx::bar(190, y, 460, y + 23);
+  pinta_puntos(jugadores[puesto].puntuacion, puesto);
+
+  int cuenta = 0;
+  for (int tecla = lee_tecla(); tecla != kIntro && cuenta < kLargoNombre; tecla = lee_tecla()) {
+    if (tecla == kBlanco) tecla = kSubrayado;
+    if (tecla == kRetroceso) {
+      if (cuenta > 0) --cuenta;
+      nombre[cuenta] = ' ';
+      nombre[cuenta + 1] = '\0';
+      gfx::bar(190, y, 435, y + 23);
+      gfx::outtextxy(190, y, nombre);
+    } else if (cabe_en_nombre(tecla)) {
+      nombre[cuenta] = static_cast<char>(tecla);
+      nombre[cuenta + 1] = '\0';
+      gfx::outtextxy(190, y, nombre);
+      ++cuenta;
+    }
+  }
+  if (cuenta == 0) std::strcpy(nombre, kPorDefecto);
+}
+
+void muestra(const jugador* jugadores) {
+  while (botonIraton() != 0) {
+  }
+  mostraraton(2);
+  gfx::setfillstyle(1, 0);
+  gfx::bar(0, 0, 640, 480);
+  entorno_puntuaciones();
+  gfx::settextstyle(1, 0, 1);
+  for (int puesto = 0; puesto < NUM_JUGADORES; ++puesto) {
+    gfx::setcolor(puesto + 1);
+    pinta_puntos(jugadores[puesto].puntuacion, puesto);
+    gfx::outtextxy(190, fila(puesto), jugadores[puesto].nombre);
+  }
+  while (!dos::kbhit() && botonIraton() == 0) fondopuntuaciones();
+  while (botonIraton() != 0) {
+  }
+  mostraraton(1);
+}

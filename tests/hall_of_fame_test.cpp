@@ -1,0 +1,298 @@
+// The hall of fame: the place a score earns, making room, the name entry and the screen.
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "lista.h"
+#include "miraton.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "scenario.h"
+
+namespace {
+
+using input::Key;
+using Tabla = std::array<jugador, NUM_JUGADORES>;
+
+Tabla tabla_con(const std::array<int, NUM_JUGADORES>& puntos) {
+  Tabla tabla{};
+  for (int i = 0; i < NUM_JUGADORES; ++i) {
+    std::string nombre = "J" + std::to_string(i);
+    std::strcpy(tabla[i].nombre, nombre.c_str());
+    tabla[i].puntuacion = static_cast<std::int16_t>(puntos[i]);
+  }
+  return tabla;
+}
+
+const Tabla kEscalera = tabla_con({90, 80, 70, 60, 50, 40, 30, 20, 10, 5});
+
+bool iguales(const jugador& a, const jugador& b) {
+  return std::strcmp(a.nombre, b.nombre) == 0 && a.puntuacion == b.puntuacion;
+}
+
+struct PlaceCase {
+  const char* name;
+  Tabla tabla;
+  int puntos;
+  int puesto;
+};
+
+class Places : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(Places, AreTheFirstEntryScoringNoMore) {
+  const PlaceCase& c = GetParam();
+  EXPECT_EQ(calcula_puesto(c.tabla.data(), c.puntos), c.puesto);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Places,
+    ::testing::Values(PlaceCase{"default_table_any_score_above_0", tabla_con({}), 1, 0},
+                      PlaceCase{"default_table_high_score", tabla_con({}), 32767, 0},
+                      PlaceCase{"above_all", kEscalera, 100, 0},
+                      PlaceCase{"equal_to_place_3", kEscalera, 60, 3},
+                      PlaceCase{"between_places_3_and_4", kEscalera, 55, 4},
+                      PlaceCase{"equal_to_the_last", kEscalera, 5, 9},
+                      PlaceCase{"lower_than_all", kEscalera, 4, -1}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(MakingRoom, MovesTheEntriesAboveTheLastDownAndLosesTheLast) {
+  Tabla tabla = kEscalera;
+  desplaza_jugadores(tabla.data(), 6);
+  for (int i = 0; i <= 3; ++i) EXPECT_TRUE(iguales(tabla[i], kEscalera[i])) << i;
+  for (int i = 4; i <= 9; ++i) EXPECT_TRUE(iguales(tabla[i], kEscalera[i - 1])) << i;
+}
+
+TEST(MakingRoom, NoTimesOrLessChangesNothing) {
+  for (int veces : {0, -3}) {
+    Tabla tabla = kEscalera;
+    desplaza_jugadores(tabla.data(), veces);
+    for (int i = 0; i < NUM_JUGADORES; ++i) EXPECT_TRUE(iguales(tabla[i], kEscalera[i])) << i;
+  }
+}
+
+// A program that enters a score into the table at the place it earns, as the end of a game does.
+class Entry : public Scenario {
+ protected:
+  Tabla tabla = kEscalera;
+  bool entered = false;
+  bool key_left = false;
+
+  sim::Machine& enter(int puntos, bool showing_first = false) {
+    return start([this, puntos, showing_first] {
+      int driver = 0, mode = 0;
+      gfx::initgraph(&driver, &mode, "");
+      inicializaraton();
+      if (showing_first) muestra(tabla.data());
+      escribe(tabla.data(), puntos, calcula_puesto(tabla.data(), puntos));
+      entered = true;
+      for (;;) key_left = dos::kbhit();
+    });
+  }
+  void run_entry(sim::Machine& m) {
+    EXPECT_TRUE(m.run_until([&] { return entered; }, seconds(5)));
+  }
+};
+
+TEST_F(Entry, AScoreEqualToPlaceThreeTakesItAndMovesTheOldEntryDown) {
+  sim::Machine& m = enter(60);
+  m.type("NEW\r");
+  run_entry(m);
+  EXPECT_STREQ(tabla[3].nombre, "NEW");
+  EXPECT_EQ(tabla[3].puntuacion, 60);
+  for (int i = 4; i <= 9; ++i) EXPECT_TRUE(iguales(tabla[i], kEscalera[i - 1])) << i;
+  EXPECT_TRUE(iguales(tabla[2], kEscalera[2]));
+}
+
+TEST_F(Entry, AtPlaceNineOnlyTheLastEntryIsReplaced) {
+  sim::Machine& m = enter(6);
+  m.type("Z\r");
+  run_entry(m);
+  for (int i = 0; i <= 8; ++i) EXPECT_TRUE(iguales(tabla[i], kEscalera[i])) << i;
+  EXPECT_STREQ(tabla[9].nombre, "Z");
+  EXPECT_EQ(tabla[9].puntuacion, 6);
+}
+
+struct NameCase {
+  const char* name;
+  std::function<void(sim::Machine&)> keys;
+  std::string stored;
+  bool key_left;
+};
+
+class NameEntry : public Entry, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(NameEntry, StoresOneWordOfAtMostTenCharacters) {
+  sim::Machine& m = enter(100);
+  GetParam().keys(m);
+  run_entry(m);
+  m.run_for(ms(5));
+  EXPECT_EQ(std::string(tabla[0].nombre), GetParam().stored);
+  EXPECT_EQ(key_left, GetParam().key_left);
+}
+
+void type(sim::Machine& m, const char* text) { m.type(text); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NameEntry,
+    ::testing::Values(
+        NameCase{"enter_first", [](sim::Machine& m) { m.key(Key::Enter); }, "UN_ZUNDI", false},
+        NameCase{"backspace_then_enter",
+                 [](sim::Machine& m) {
+                   m.key(Key::Backspace);
+                   m.key(Key::Enter);
+                 },
+                 "UN_ZUNDI", false},
+        NameCase{"blank_becomes_underscore", [](sim::Machine& m) { type(m, "A B\r"); }, "A_B",
+                 false},
+        NameCase{"backspace_leaves_a_blank",
+                 [](sim::Machine& m) {
+                   type(m, "AB");
+                   m.key(Key::Backspace);
+                   m.key(Key::Enter);
+                 },
+                 "A ", false},
+        NameCase{"backspace_then_a_letter",
+                 [](sim::Machine& m) {
+                   type(m, "AB");
+                   m.key(Key::Backspace);
+                   type(m, "D\r");
+                 },
+                 "AD", false},
+        NameCase{"eleventh_key_ends_it", [](sim::Machine& m) { type(m, "ABCDEFGHIJKL"); },
+                 "ABCDEFGHIJ", true},
+        NameCase{"eleventh_key_backspace_ends_it",
+                 [](sim::Machine& m) {
+                   type(m, "ABCDEFGHIJ");
+                   m.key(Key::Backspace);
+                   type(m, "X");
+                 },
+                 "ABCDEFGHIJ", true},
+        NameCase{"eleventh_key_of_two_codes_is_taken_whole",
+                 [](sim::Machine& m) {
+                   type(m, "ABCDEFGHIJ");
+                   m.key(Key::Up);
+                 },
+                 "ABCDEFGHIJ", false},
+        NameCase{"code_page_letters", [](sim::Machine& m) { type(m, "Ñandú¿\r"); },
+                 "\xA5"
+                 "and\xA3\xA8",
+                 false},
+        NameCase{"refused_keys_are_neither_stored_nor_counted",
+                 [](sim::Machine& m) {
+                   type(m, "ABC");
+                   m.key(Key::Tab);
+                   m.key(Key::Escape);
+                   m.key(Key::Up);
+                   m.key(Key::F1);
+                   m.run_for(ms(50));  // the keyboard buffer holds 15 keys
+                   type(m, "\u00A0DEFGHIJ");
+                   m.key(Key::Delete);
+                   type(m, "K");
+                 },
+                 "ABCDEFGHIJ", true},
+        NameCase{"only_refused_keys_give_the_default_name",
+                 [](sim::Machine& m) {
+                   m.key(Key::Tab);
+                   m.key(Key::Left);
+                   m.key(Key::Enter);
+                 },
+                 "UN_ZUNDI", false}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// The part of the screen where the rows' names and scores stand; the backdrop's circles stay
+// outside it.
+std::vector<int> rows_area(const sim::Machine& m, int first, int last) {
+  std::vector<int> pixels;
+  for (int y = 150 + 26 * first; y < 150 + 26 * last + 24; ++y) {
+    for (int x = 190; x < 500; ++x) pixels.push_back(m.pixel(x, y));
+  }
+  return pixels;
+}
+
+TEST_F(Entry, RedrawsOnlyTheRowOfTheNewEntry) {
+  sim::Machine& m = enter(60, true);
+  m.run_for(ms(300));
+  const auto above = rows_area(m, 0, 2);
+  const auto row = rows_area(m, 3, 3);
+  const auto below = rows_area(m, 4, 9);
+  m.type("NEW\r");
+  run_entry(m);
+  EXPECT_EQ(rows_area(m, 0, 2), above);
+  EXPECT_NE(rows_area(m, 3, 3), row);
+  EXPECT_EQ(rows_area(m, 4, 9), below);  // still the old entries until the table is shown again
+}
+
+// A program that shows the table and then reports whether a key was left waiting.
+class Showing : public Scenario {
+ protected:
+  Tabla tabla = kEscalera;
+  bool returned = false;
+  bool key_left = false;
+  int key = -1;
+
+  sim::Machine& show() {
+    return start([this] {
+      int driver = 0, mode = 0;
+      gfx::initgraph(&driver, &mode, "");
+      inicializaraton();
+      mostraraton(1);
+      muestra(tabla.data());
+      returned = true;
+      key_left = dos::kbhit();
+      if (key_left) key = dos::getch();
+      for (;;) dos::kbhit();
+    });
+  }
+  bool animating(sim::Machine& m) {
+    const std::uint64_t before = gfx::version();
+    m.run_for(ms(200));
+    return gfx::version() != before;
+  }
+};
+
+TEST_F(Showing, WaitsForTheButtonBeforeAndAfterAndTakesNoKeyOnAClick) {
+  sim::Machine& m = show();
+  m.press();
+  m.run_for(ms(300));
+  EXPECT_FALSE(animating(m)) << "the table waits while the button is down";
+  m.release();
+  EXPECT_TRUE(animating(m));
+  m.press();
+  m.run_for(ms(300));
+  EXPECT_FALSE(returned) << "the table stays while the button is down";
+  EXPECT_FALSE(animating(m));
+  m.release();
+  EXPECT_TRUE(m.run_until([&] { return returned; }, ms(100)));
+  EXPECT_FALSE(key_left);
+  m.run_for(ms(50));
+  EXPECT_TRUE(m.frame().pointer_shown);
+}
+
+TEST_F(Showing, LeavesTheKeyThatClosedIt) {
+  sim::Machine& m = show();
+  m.run_for(ms(500));
+  EXPECT_FALSE(returned);
+  EXPECT_FALSE(m.frame().pointer_shown);
+  m.type("q");
+  EXPECT_TRUE(m.run_until([&] { return returned; }, ms(100)));
+  EXPECT_TRUE(key_left);
+  EXPECT_EQ(key, 'q');
+}
+
+TEST_F(Showing, DrawsEachRowInItsColour) {
+  sim::Machine& m = show();
+  m.run_for(ms(500));
+  for (int p = 0; p < NUM_JUGADORES; ++p) {
+    int name_pixels = 0;
+    int score_pixels = 0;
+    for (int y = 150 + 26 * p; y < 150 + 26 * p + 24; ++y) {
+      for (int x = 190; x < 435; ++x) name_pixels += m.pixel(x, y) == p + 1;
+      for (int x = 440; x < 500; ++x) score_pixels += m.pixel(x, y) == p + 1;
+    }
+    EXPECT_GT(name_pixels, 0) << "row " << p;
+    EXPECT_GT(score_pixels, 0) << "row " << p;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+// The story viewer: where its lines stand, how a key or a click stops it, and the empty, the
+// missing and the unreadable story.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "fichero.h"
+#include "miraton.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "scenario.h"
+
+namespace {
+
+using input::Key;
+
+constexpr int kWhite = 15;  // the console's text; the backdrop has no white point
+
+// A program that shows the story and then reports whether a key was left waiting.
+class Story : public Scenario {
+ protected:
+  bool returned = false;
+  bool key_left = false;
+  int key = -1;
+
+  sim::Machine& show_story(const std::string& text) {
+    std::ofstream("historia.txt", std::ios::binary) << text;
+    return show();
+  }
+  sim::Machine& show() {
+    return start([this] {
+      int driver = 0, mode = 0;
+      gfx::initgraph(&driver, &mode, "");
+      inicializaraton();
+      mostraraton(1);
+      lee_historia();
+      returned = true;
+      key_left = dos::kbhit();
+      if (key_left) key = dos::getch();
+      for (;;) dos::kbhit();
+    });
+  }
+  bool returns_within(host::Micros limit) {
+    return machine().run_until([&] { return returned; }, limit);
+  }
+  // The leftmost white pixel of console row `row` (from 1), or -1.
+  int text_starts(int row) const {
+    for (int x = 0; x < gfx::kWidth; ++x) {
+      for (int y = (row - 1) * 16; y < row * 16; ++y) {
+        if (gfx::getpixel(x, y) == kWhite) return x;
+      }
+    }
+    return -1;
+  }
+  static int points_of_colour(bool (*wanted)(int colour)) {
+    int count = 0;
+    for (int y = 0; y < gfx::kHeight; ++y) {
+      for (int x = 0; x < gfx::kWidth; ++x) count += wanted(gfx::getpixel(x, y));
+    }
+    return count;
+  }
+  static int white_points() {
+    return points_of_colour([](int colour) { return colour == kWhite; });
+  }
+};
+
+std::string numbered_lines(int count, const char* line_end) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) text += "Linea " + std::to_string(i) + line_end;
+  return text;
+}
+
+class StoryRows : public Story, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StoryRows, StartAtColumn15AndThe24thLineAtColumn40OfRow25) {
+  sim::Machine& m = show_story(numbered_lines(26, GetParam()));
+  m.run_for(seconds(20));
+  EXPECT_FALSE(returned) << "the viewer waits at the end of the story";
+  EXPECT_EQ(text_starts(1), -1);
+  for (int line = 1; line <= 23; ++line) {
+    EXPECT_GE(text_starts(line + 1), 112) << "line " << line;
+    EXPECT_LT(text_starts(line + 1), 120) << "line " << line;
+  }
+  EXPECT_GE(text_starts(25), 312);
+  EXPECT_LT(text_starts(25), 320);
+  // Below the text window the lines start where the newline leaves the cursor.
+  EXPECT_GE(text_starts(26), 0);
+  EXPECT_LT(text_starts(26), 8);
+  EXPECT_FALSE(m.tones().empty());
+  m.type("x");
+  EXPECT_TRUE(returns_within(ms(100)));
+  EXPECT_FALSE(key_left);
+}
+
+INSTANTIATE_TEST_SUITE_P(LineEnds, StoryRows, ::testing::Values("\n", "\r\n"),
+                         [](const auto& param_info) {
+                           return std::string(param_info.param[0] == '\r' ? "cr_lf" : "lf");
+                         });
+
+TEST_F(Story, AKeyStopsTheTextAndIsTaken) {
+  sim::Machine& m = show_story(numbered_lines(60, "\n"));
+  m.run_for(seconds(1));
+  m.type("x");
+  EXPECT_TRUE(returns_within(ms(100)));
+  EXPECT_FALSE(key_left);
+  EXPECT_GT(text_starts(2), 0);
+  EXPECT_EQ(text_starts(6), -1) << "the text stopped";
+}
+
+TEST_F(Story, OnlyTheFirstCodeOfATwoCodeKeyIsTaken) {
+  sim::Machine& m = show_story(numbered_lines(60, "\n"));
+  m.run_for(seconds(1));
+  m.key(Key::Down);
+  EXPECT_TRUE(returns_within(ms(100)));
+  EXPECT_TRUE(key_left);
+  EXPECT_EQ(key, 80);
+}
+
+TEST_F(Story, AClickStopsTheTextAndTheViewerLeavesOnTheRelease) {
+  sim::Machine& m = show_story(numbered_lines(60, "\n"));
+  m.run_for(seconds(1));
+  m.press();
+  m.run_for(ms(100));
+  const int shown = white_points();
+  m.run_for(ms(500));
+  EXPECT_FALSE(returned) << "the viewer waits while the button is down";
+  EXPECT_EQ(white_points(), shown) << "the text stopped";
+  m.release();
+  EXPECT_TRUE(returns_within(ms(100)));
+  EXPECT_FALSE(key_left);
+  m.run_for(ms(10));
+  EXPECT_TRUE(m.frame().pointer_shown);
+}
+
+TEST_F(Story, AnEmptyStoryShowsTheBackdropAndWaits) {
+  sim::Machine& m = show_story("");
+  m.run_for(seconds(2));
+  EXPECT_FALSE(returned);
+  EXPECT_FALSE(m.frame().pointer_shown);
+  EXPECT_EQ(white_points(), 0);
+  EXPECT_GT(points_of_colour([](int colour) { return colour != 0; }), 4000) << "the backdrop";
+  EXPECT_TRUE(m.tones().empty());
+  m.click(300, 300);
+  EXPECT_TRUE(returns_within(ms(100)));
+  EXPECT_FALSE(key_left);
+}
+
+class MissingStory : public Story, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MissingStory, SaysSoOnTheBackdropAndWaits) {
+  if (GetParam()) std::filesystem::create_directory("historia.txt");
+  sim::Machine& m = show();
+  m.run_for(seconds(2));
+  EXPECT_FALSE(returned);
+  EXPECT_GE(text_starts(2), 112);
+  EXPECT_LT(text_starts(2), 120);
+  EXPECT_EQ(text_starts(3), -1) << "one short line";
+  m.type("x");
+  EXPECT_TRUE(returns_within(ms(100)));
+  EXPECT_FALSE(key_left);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MissingStory, ::testing::Bool(), [](const auto& param_info) {
+  return std::string(param_info.param ? "directory_in_its_place" : "missing");
+});
+
+}  // namespace
