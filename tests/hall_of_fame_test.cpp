@@ -91,12 +91,14 @@ class Entry : public Scenario {
   }
   void run_entry(sim::Machine& m) {
     EXPECT_TRUE(m.run_until([&] { return entered; }, seconds(5)));
+    m.run_for(ms(5));  // lets the program look at the keyboard
   }
 };
 
 TEST_F(Entry, AScoreEqualToPlaceThreeTakesItAndMovesTheOldEntryDown) {
   sim::Machine& m = enter(60);
-  m.type("NEW\r");
+  m.type("NEW");
+  m.key(Key::Enter);
   run_entry(m);
   EXPECT_STREQ(tabla[3].nombre, "NEW");
   EXPECT_EQ(tabla[3].puntuacion, 60);
@@ -106,7 +108,8 @@ TEST_F(Entry, AScoreEqualToPlaceThreeTakesItAndMovesTheOldEntryDown) {
 
 TEST_F(Entry, AtPlaceNineOnlyTheLastEntryIsReplaced) {
   sim::Machine& m = enter(6);
-  m.type("Z\r");
+  m.type("Z");
+  m.key(Key::Enter);
   run_entry(m);
   for (int i = 0; i <= 8; ++i) EXPECT_TRUE(iguales(tabla[i], kEscalera[i])) << i;
   EXPECT_STREQ(tabla[9].nombre, "Z");
@@ -118,6 +121,8 @@ struct NameCase {
   std::function<void(sim::Machine&)> keys;
   std::string stored;
   bool key_left;
+
+  friend void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NameEntry : public Entry, public ::testing::WithParamInterface<NameCase> {};
@@ -126,12 +131,15 @@ TEST_P(NameEntry, StoresOneWordOfAtMostTenCharacters) {
   sim::Machine& m = enter(100);
   GetParam().keys(m);
   run_entry(m);
-  m.run_for(ms(5));
   EXPECT_EQ(std::string(tabla[0].nombre), GetParam().stored);
   EXPECT_EQ(key_left, GetParam().key_left);
 }
 
 void type(sim::Machine& m, const char* text) { m.type(text); }
+void enter(sim::Machine& m, const char* text) {
+  m.type(text);
+  m.key(Key::Enter);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NameEntry,
@@ -143,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                    m.key(Key::Enter);
                  },
                  "UN_ZUNDI", false},
-        NameCase{"blank_becomes_underscore", [](sim::Machine& m) { type(m, "A B\r"); }, "A_B",
+        NameCase{"blank_becomes_underscore", [](sim::Machine& m) { enter(m, "A B"); }, "A_B",
                  false},
         NameCase{"backspace_leaves_a_blank",
                  [](sim::Machine& m) {
@@ -156,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](sim::Machine& m) {
                    type(m, "AB");
                    m.key(Key::Backspace);
-                   type(m, "D\r");
+                   enter(m, "D");
                  },
                  "AD", false},
         NameCase{"eleventh_key_ends_it", [](sim::Machine& m) { type(m, "ABCDEFGHIJKL"); },
@@ -174,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                    m.key(Key::Up);
                  },
                  "ABCDEFGHIJ", false},
-        NameCase{"code_page_letters", [](sim::Machine& m) { type(m, "Ñandú¿\r"); },
+        NameCase{"code_page_letters", [](sim::Machine& m) { enter(m, "Ñandú¿"); },
                  "\xA5"
                  "and\xA3\xA8",
                  false},
@@ -216,7 +224,8 @@ TEST_F(Entry, RedrawsOnlyTheRowOfTheNewEntry) {
   const auto above = rows_area(m, 0, 2);
   const auto row = rows_area(m, 3, 3);
   const auto below = rows_area(m, 4, 9);
-  m.type("NEW\r");
+  m.type("NEW");
+  m.key(Key::Enter);
   run_entry(m);
   EXPECT_EQ(rows_area(m, 0, 2), above);
   EXPECT_NE(rows_area(m, 3, 3), row);
@@ -244,6 +253,11 @@ class Showing : public Scenario {
       for (;;) dos::kbhit();
     });
   }
+  bool returns_within(sim::Machine& m, host::Micros limit) {
+    const bool done = m.run_until([&] { return returned; }, limit);
+    m.run_for(ms(5));  // lets the program look at the keyboard
+    return done;
+  }
   bool animating(sim::Machine& m) {
     const std::uint64_t before = gfx::version();
     m.run_for(ms(200));
@@ -263,9 +277,8 @@ TEST_F(Showing, WaitsForTheButtonBeforeAndAfterAndTakesNoKeyOnAClick) {
   EXPECT_FALSE(returned) << "the table stays while the button is down";
   EXPECT_FALSE(animating(m));
   m.release();
-  EXPECT_TRUE(m.run_until([&] { return returned; }, ms(100)));
+  EXPECT_TRUE(returns_within(m, ms(100)));
   EXPECT_FALSE(key_left);
-  m.run_for(ms(50));
   EXPECT_TRUE(m.frame().pointer_shown);
 }
 
@@ -275,7 +288,7 @@ TEST_F(Showing, LeavesTheKeyThatClosedIt) {
   EXPECT_FALSE(returned);
   EXPECT_FALSE(m.frame().pointer_shown);
   m.type("q");
-  EXPECT_TRUE(m.run_until([&] { return returned; }, ms(100)));
+  EXPECT_TRUE(returns_within(m, ms(100)));
   EXPECT_TRUE(key_left);
   EXPECT_EQ(key, 'q');
 }

@@ -41,7 +41,9 @@ class Story : public Scenario {
     });
   }
   bool returns_within(host::Micros limit) {
-    return machine().run_until([&] { return returned; }, limit);
+    const bool done = machine().run_until([&] { return returned; }, limit);
+    machine().run_for(ms(5));  // lets the program look at the keyboard
+    return done;
   }
   // The leftmost white pixel of console row `row` (from 1), or -1.
   int text_starts(int row) const {
@@ -128,7 +130,6 @@ TEST_F(Story, AClickStopsTheTextAndTheViewerLeavesOnTheRelease) {
   m.release();
   EXPECT_TRUE(returns_within(ms(100)));
   EXPECT_FALSE(key_left);
-  m.run_for(ms(10));
   EXPECT_TRUE(m.frame().pointer_shown);
 }
 
