@@ -203,7 +203,10 @@ void lee_fpuntos(jugador* jugadores) {
 
 // Entries that the file does not supply keep the name of ten hyphens.
 void lee_fnombre(jugador* jugadores) {
-  for (int i = 0; i < NUM_JUGADORES; ++i) std::strcpy(jugadores[i].nombre, kSinNombre);
+  static_assert(sizeof(kSinNombre) == sizeof(jugador::nombre));
+  for (int i = 0; i < NUM_JUGADORES; ++i) {
+    std::memcpy(jugadores[i].nombre, kSinNombre, sizeof(kSinNombre));
+  }
   Texto texto = abre_texto(kNombres);
   for (int i = 0; i < NUM_JUGADORES && lee_palabra(texto, jugadores[i].nombre); ++i) {
   }

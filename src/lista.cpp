@@ -48,7 +48,7 @@ int calcula_puesto(const jugador* jugadores, int puntos) {
 
 void desplaza_jugadores(jugador* jugadores, int veces) {
   for (int puesto = NUM_JUGADORES - 1; puesto >= NUM_JUGADORES - veces && puesto > 0; --puesto) {
-    std::strcpy(jugadores[puesto].nombre, jugadores[puesto - 1].nombre);
+    std::memcpy(jugadores[puesto].nombre, jugadores[puesto - 1].nombre, sizeof(jugador::nombre));
     jugadores[puesto].puntuacion = jugadores[puesto - 1].puntuacion;
   }
 }
@@ -80,7 +80,7 @@ void escribe(jugador* jugadores, int puntos, int puesto) {
       ++cuenta;
     }
   }
-  if (cuenta == 0) std::strcpy(nombre, kPorDefecto);
+  if (cuenta == 0) std::memcpy(nombre, kPorDefecto, sizeof(kPorDefecto));
 }
 
 void muestra(const jugador* jugadores) {

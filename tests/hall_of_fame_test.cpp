@@ -1,5 +1,6 @@
 // The hall of fame: the place a score earns, making room, the name entry and the screen.
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ Tabla tabla_con(const std::array<int, NUM_JUGADORES>& puntos) {
   Tabla tabla{};
   for (int i = 0; i < NUM_JUGADORES; ++i) {
     std::string nombre = "J" + std::to_string(i);
-    std::strcpy(tabla[i].nombre, nombre.c_str());
+    std::snprintf(tabla[i].nombre, sizeof(tabla[i].nombre), "%s", nombre.c_str());
     tabla[i].puntuacion = static_cast<std::int16_t>(puntos[i]);
   }
   return tabla;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -157,7 +158,7 @@ TEST_F(ScoreFiles, ASavedTableReadsBackTheSame) {
                                                         "r",
                                                         "s"};
   for (int i = 0; i < NUM_JUGADORES; ++i) {
-    std::strcpy(tabla[i].nombre, names[i]);
+    std::snprintf(tabla[i].nombre, sizeof(tabla[i].nombre), "%s", names[i]);
     tabla[i].puntuacion = static_cast<std::int16_t>(32767 - 7000 * i);
   }
   escribefichero(tabla.data());
@@ -287,7 +288,7 @@ class FailedSave : public ScoreFiles {
   std::string save_new_table() {
     Tabla tabla{};
     for (jugador& j : tabla) {
-      std::strcpy(j.nombre, "NUEVO");
+      std::snprintf(j.nombre, sizeof(j.nombre), "%s", "NUEVO");
       j.puntuacion = 9;
     }
     ::testing::internal::CaptureStderr();
