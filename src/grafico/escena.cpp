@@ -13,13 +13,19 @@ void caja(int left, int top, int right, int bottom) {
   gfx::rectangle(left, top, right, bottom);
 }
 
-// The four labels of the top bar, whole or only their key names.
-void etiquetas(bool solo_teclas) {
-  gfx::outtextxy(50, -4, solo_teclas ? "ESC-" : "ESC-Salir");
-  gfx::outtextxy(200, -4, solo_teclas ? "S-" : "S-Sonido");
-  gfx::outtextxy(350, -4, solo_teclas ? "P-" : "P-Pausa");
-  gfx::outtextxy(500, -4, solo_teclas ? "A-" : "A-Ayuda");
-}
+struct Etiqueta {
+  int x;
+  const char* entera;
+  const char* tecla;
+};
+
+// The labels of the top bar, and the key name at the head of each.
+constexpr Etiqueta etiquetas[] = {
+    {50, "ESC-Salir", "ESC-"},
+    {200, "S-Sonido", "S-"},
+    {350, "P-Pausa", "P-"},
+    {500, "A-Ayuda", "A-"},
+};
 
 }  // namespace
 
@@ -99,9 +105,9 @@ void menu() {
   gfx::setfillstyle(1, 9);
   gfx::bar(0, 0, 640, 18);
   gfx::setcolor(0);
-  etiquetas(false);
+  for (const Etiqueta& e : etiquetas) gfx::outtextxy(e.x, -4, e.entera);
   gfx::setcolor(4);  // the key names again, in red
-  etiquetas(true);
+  for (const Etiqueta& e : etiquetas) gfx::outtextxy(e.x, -4, e.tecla);
 }
 
 void marcador() {
