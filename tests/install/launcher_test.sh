@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs the game into a scratch prefix and starts it through its launcher without a display:
+# the player's folder is made, with the story in it, and the game says in one line that it has
+# no display and ends with status 1.
+set -euo pipefail
+build=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+cmake --install "$build" --prefix "$scratch/usr" > /dev/null
+for file in bin/karomzun libexec/karomzun/karomzun share/karomzun/historia.txt \
+            share/applications/karomzun.desktop share/icons/hicolor/scalable/apps/karomzun.svg; do
+  [ -e "$scratch/usr/$file" ] || { echo "not installed: $file"; exit 1; }
+done
+
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME="$scratch/home" \
+  "$scratch/usr/bin/karomzun" 2> "$scratch/stderr" || status=$?
+folder="$scratch/home/.local/share/karomzun"
+cmp "$folder/historia.txt" "$scratch/usr/share/karomzun/historia.txt"
+[ "$status" -eq 1 ] || { echo "exit status $status, expected 1"; exit 1; }
+[ "$(wc -l < "$scratch/stderr")" -eq 1 ] || { echo "stderr:"; cat "$scratch/stderr"; exit 1; }
+echo "launcher: ok"
