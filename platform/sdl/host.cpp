@@ -5,6 +5,7 @@
 #include <sys/prctl.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,12 +26,14 @@ Micros since_start() {
   return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
 }
 
-// Polls closer together than this, counted from the last rest, make a spin that rests.
-constexpr Micros kSpinBeforeRest = 50;
-// How long a spinning poll rests, unless an event comes first.
-constexpr int kRestMillis = 1;
-// The end of a wait is slept precisely rather than in SDL's whole milliseconds.
-constexpr Micros kPreciseTail = 2000;
+// A poll this soon after the last look at the events is answered at once: a loop that only
+// polls spins this long, then rests.
+constexpr Micros kSpinBeforeRest = 20;
+// How long a poll rests at most, unless an event comes first.
+constexpr Micros kRest = 2000;
+// The last stretch of a wait is slept precisely, not in SDL's whole milliseconds, which may end
+// up to a millisecond late.
+constexpr Micros kPreciseTail = 3000;
 
 // Sleeps until `deadline` on the clock of since_start().
 void sleep_precisely(Micros deadline) {
@@ -53,12 +56,15 @@ class WindowHost final : public host::Host {
 
   std::int64_t wall_clock() override { return std::time(nullptr); }
 
-  // A tight loop of polls rests for up to a millisecond now and then; an event ends the rest.
+  // Looking at the events costs tens of microseconds; a loop of polls looks at most once per
+  // spin and then rests, until an event comes, for two milliseconds at most and not beyond the
+  // time a held-back picture is due.
   void poll() override {
     holding_ = false;
-    take_events();
-    if (holding_ || now() - rested_at_ < kSpinBeforeRest) return;
-    rest(kRestMillis);
+    const Micros at = now();
+    if (at - looked_at_ < kSpinBeforeRest) return;
+    const Micros until = std::min(at + kRest, screen_.held_until());
+    rest(static_cast<int>(std::max<Micros>(until - at, 0) / 1000));
   }
 
   void sleep_until(Micros deadline) override {
@@ -66,11 +72,10 @@ class WindowHost final : public host::Host {
     take_events();
     for (Micros left = deadline - now(); left > kPreciseTail && !holding_;
          left = deadline - now()) {
-      rest(static_cast<int>((left - kPreciseTail) / 1000) + 1);
+      rest(static_cast<int>((left - kPreciseTail) / 1000) + 1);  // wakes 1 ms early or more
     }
     sleep_precisely(deadline);
     take_events();
-    rested_at_ = now();
   }
 
   void present(const host::Frame& frame, bool urgent) override {
@@ -95,6 +100,7 @@ class WindowHost final : public host::Host {
   void take_events() {
     SDL_Event event;
     while (!holding_ && SDL_PollEvent(&event) != 0) take(event);
+    looked_at_ = now();
   }
 
   void take(const SDL_Event& event) {
@@ -102,17 +108,22 @@ class WindowHost final : public host::Host {
     if (event.type == SDL_MOUSEBUTTONDOWN) holding_ = true;
   }
 
-  // Waits up to `millis` for an event, then takes in all that came.
+  // Waits up to `millis` for an event, then takes in all that came without looking again.
   void rest(int millis) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, millis) != 0) take(event);
-    take_events();
-    rested_at_ = now();
+    if (SDL_WaitEventTimeout(&event, millis) != 0) {
+      take(event);
+      while (!holding_ &&
+             SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        take(event);
+      }
+    }
+    looked_at_ = now();
   }
 
   Screen screen_;
   Speaker speaker_;
-  Micros rested_at_ = 0;
+  Micros looked_at_ = 0;  // when the events were last taken in
   bool holding_ = false;  // a button went down: later events wait for the next call
 };
 

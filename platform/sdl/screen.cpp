@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 namespace sdl {
@@ -115,8 +116,12 @@ void Screen::offer(const host::Frame& frame, bool urgent, host::Micros now) {
     wanted.pointer_y = frame.pointer_y;
   }
   const bool changed = !converted_ || wanted != shown_;
+  held_ = false;
   if (!changed && !stale_) return;
-  if (!urgent && now - last_shown_at_ < refresh_) return;
+  if (!urgent && now - last_shown_at_ < refresh_) {
+    held_ = true;
+    return;
+  }
   if (changed) {
     convert(frame);
     shown_ = wanted;
@@ -124,6 +129,10 @@ void Screen::offer(const host::Frame& frame, bool urgent, host::Micros now) {
   }
   show();
   last_shown_at_ = now;
+}
+
+host::Micros Screen::held_until() const {
+  return held_ ? last_shown_at_ + refresh_ : std::numeric_limits<host::Micros>::max();
 }
 
 void Screen::redraw_later() { stale_ = true; }

@@ -24,6 +24,8 @@ class Screen {
   // Shows `frame` if it differs from what is shown: at once when `urgent`, otherwise once a
   // display refresh has passed since the last showing (a later offer shows it then).
   void offer(const host::Frame& frame, bool urgent, host::Micros now);
+  // When a picture held back by offer() is due to be shown; none held: a time far ahead.
+  host::Micros held_until() const;
   // Called when the window was resized or uncovered: the next offer shows the picture again.
   void redraw_later();
   // The picture pixel under a window point.
@@ -55,6 +57,7 @@ class Screen {
   Shown shown_;
   bool converted_ = false;  // the texture holds a picture
   bool stale_ = true;       // the window needs showing again
+  bool held_ = false;       // offer() held a picture back
 };
 
 }  // namespace sdl
