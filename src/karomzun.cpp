@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "fichero.h"
 #include "grafico.h"
 #include "miramenu.h"
 #include "miraton.h"
@@ -109,6 +110,7 @@ int inicio(int* nivel) {
 
 void karomzun() {
   int nivel = 15;
+  jugador jugadores[NUM_JUGADORES] = {};
   reinicia_timer();
   int GraphDriver = 0;
   int GraphMode = 0;
@@ -116,10 +118,22 @@ void karomzun() {
   inicializaraton();
   limitaratonX();
   limitaratonY();
+  abrefichero();
+  lee_fpuntos(jugadores);
+  lee_fnombre(jugadores);
   for (;;) {
     switch (inicio(&nivel)) {
       case 2: si_jugar = 1; break;
+      case 3:
+        muestra(jugadores);
+        // The key that closed the table must not act in the menu.
+        if (dos::kbhit()) dos::getch();
+        break;
       case 4: salir();
+      case 104:
+        lee_historia();
+        si_jugar = 2;
+        break;
       default: break;
     }
     while (si_jugar == 1) {

@@ -2,6 +2,7 @@
 // the ways out, the spinning arrow, the title and the starry sky.
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,6 +21,7 @@ using input::Key;
 constexpr int kDificultad = 0;
 constexpr int kJugar = 40;
 constexpr int kZundis = 80;
+constexpr int kHistoria = 120;
 constexpr int kSalir = 160;
 
 struct Punto {
@@ -145,13 +147,21 @@ class Menu : public Scenario {
     EXPECT_TRUE(corre_hasta([&] { return columna(m).has_value(); }, seconds(2)));
     return fila();
   }
-  // Leaves the menu through "JUGAR" with the keyboard, the pointer out of the way, and runs
-  // until the menu is back with its first arrow; the row that arrow marks.
-  int vuelve_al_menu() {
+  // The menu screen is up: its separator bar shows.
+  bool en_menu() { return m.pixel(5, 266) == 1; }
+  // Chooses the row at `por` with the keyboard, the pointer out of the way, closes the screen
+  // it shows with `cierre` and runs until the menu is back with its first arrow; the row that
+  // arrow marks. "JUGAR" comes straight back to the menu.
+  int vuelve_al_menu(int por = kJugar, Key cierre = Key::Enter) {
     m.move(kFuera.x, kFuera.y);
-    for (int k = 0; k < 5 && fila() != kJugar; ++k) teclea(" ");
+    for (int k = 0; k < 5 && fila() != por; ++k) teclea(" ");
     m.key(Key::Enter);
-    EXPECT_TRUE(corre_hasta([&] { return !columna(m).has_value(); }, seconds(2)));
+    if (por != kJugar) {
+      EXPECT_TRUE(corre_hasta([&] { return !en_menu(); }, seconds(2)));
+      corre(ms(500));
+      m.key(cierre);
+    }
+    EXPECT_TRUE(corre_hasta([&] { return en_menu() && !columna(m).has_value(); }, seconds(2)));
     return espera_flecha();
   }
   void pulsa(Key k) {
@@ -171,6 +181,12 @@ class Menu : public Scenario {
 TEST_F(Menu, FirstShowsNovatoInGreenWithTheDifficultyRowHighlighted) {
   EXPECT_EQ(espera_flecha(), kDificultad);
   EXPECT_EQ(colores(m, kEtiqueta), std::set<int>{2});
+}
+
+TEST_F(Menu, ComesUpWithBothScoreFilesInPlace) {
+  espera_flecha();
+  EXPECT_TRUE(std::filesystem::exists(folder() / "puntos.dat"));
+  EXPECT_TRUE(std::filesystem::exists(folder() / "zundis.dat"));
 }
 
 TEST_F(Menu, ArrowStartsAsAFlatDarkGreyLineAndOpensOut) {
@@ -266,13 +282,37 @@ INSTANTIATE_TEST_SUITE_P(Table, Niveles,
                                                   }}),
                          [](const auto& caso) { return std::string(caso.param.nombre); });
 
-TEST_F(Menu, LevelAndHighlightSurviveAReturnToTheMenu) {
+// A way from the menu to another screen and back.
+struct Vuelta {
+  const char* nombre;
+  int fila;
+  Key cierre;
+
+  friend void PrintTo(const Vuelta& v, std::ostream* os) { *os << v.nombre; }
+};
+
+class Vueltas : public Menu, public ::testing::WithParamInterface<Vuelta> {};
+
+TEST_P(Vueltas, KeepLevelAndHighlightAndTheClosingKeyDoesNotAct) {
   espera_flecha();
   pulsa(Key::Enter);
   pulsa(Key::Enter);
-  EXPECT_EQ(vuelve_al_menu(), kJugar);
+  EXPECT_EQ(vuelve_al_menu(GetParam().fila, GetParam().cierre), GetParam().fila);
   EXPECT_EQ(colores(m, kEtiqueta), std::set<int>{13});
+  // Had the key reached the menu, Enter would leave it again and ESC end the program.
+  corre(seconds(1));
+  EXPECT_TRUE(en_menu());
+  EXPECT_FALSE(m.ended());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Vueltas,
+    ::testing::Values(Vuelta{"jugar", kJugar, Key::Enter},
+                      Vuelta{"zundis_closed_by_enter", kZundis, Key::Enter},
+                      Vuelta{"zundis_closed_by_escape", kZundis, Key::Escape},
+                      Vuelta{"historia_closed_by_enter", kHistoria, Key::Enter},
+                      Vuelta{"historia_closed_by_escape", kHistoria, Key::Escape}),
+    [](const auto& caso) { return std::string(caso.param.nombre); });
 
 // Space with the pointer in various places: the arrow's row in the 300 ms after it, at every
 // frame.
