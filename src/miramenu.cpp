@@ -1,7 +1,10 @@
-// Where the pointer is: the hit regions of the main menu.
+// Where the pointer is: the hit regions of the main menu, the game's top bar and the replay
+// question.
 #include "miramenu.h"
 
+#include "grafico.h"
 #include "miraton.h"
+#include "platform/dos.h"
 
 namespace {
 
@@ -53,4 +56,94 @@ int mirainicio(int* pposi, int** pnivel) {
     return fila.codigo == 1 ? siguiente_nivel(*pnivel) : fila.codigo;
   }
   return 0;
+}
+
+namespace {
+
+// A region answering `codigo`, its bounds excluded.
+struct region {
+  int codigo;
+  int izquierda;
+  int arriba;
+  int derecha;
+  int abajo;
+};
+
+bool dentro(const region& r, int x, int y) {
+  return r.izquierda < x && x < r.derecha && r.arriba < y && y < r.abajo;
+}
+
+// A click on `r`: the button seen down with the pointer at (x, y) inside, and up 20 ms later.
+// The pointer is not read again after the wait.
+bool pulsada(const region& r, int x, int y) {
+  if (botonIraton() != 1 || !dentro(r, x, y)) return false;
+  dos::delay(20);
+  return botonIraton() == 0;
+}
+
+constexpr region barra[] = {
+    {1, 45, 0, 150, 20},   // "ESC-Salir"
+    {2, 190, 0, 290, 20},  // "S-Sonido"
+    {4, 345, 0, 445, 20},  // "P-Pausa"
+    {3, 500, 0, 600, 20},  // "A-Ayuda"
+};
+
+constexpr int SI = 1;
+constexpr int NO = 2;
+constexpr region respuestas[] = {
+    {SI, 245, 235, 275, 265},
+    {NO, 345, 235, 375, 265},
+};
+
+constexpr int TAB = 9;
+constexpr int ENTER = 13;
+
+void resalta(int respuesta) {
+  if (respuesta == SI) {
+    pinta_si();
+  } else {
+    pinta_no();
+  }
+}
+
+}  // namespace
+
+int miramejuego() {
+  int x = 0;
+  int y = 0;
+  raton(&x, &y);
+  for (const region& r : barra) {
+    if (pulsada(r, x, y)) return r.codigo;
+  }
+  return 0;
+}
+
+// The pointer highlights the answer under it (an answer already highlighted is left alone), Tab
+// switches, Enter or a click picks; every other key is read and dropped.
+int mirapregunta() {
+  int control = SI;
+  pinta_si();
+  for (;;) {
+    int corX = 0;
+    int corY = 0;
+    raton(&corX, &corY);
+    for (const region& r : respuestas) {
+      if (pulsada(r, corX, corY)) return r.codigo;
+    }
+    for (const region& r : respuestas) {
+      if (dentro(r, corX, corY) && control != r.codigo) {
+        resalta(r.codigo);
+        control = r.codigo;
+      }
+    }
+    if (dos::kbhit()) {
+      const int tecla = dos::getche();
+      if (tecla == TAB) {
+        control = control == SI ? NO : SI;
+        resalta(control);
+      } else if (tecla == ENTER) {
+        return control;
+      }
+    }
+  }
 }

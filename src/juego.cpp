@@ -1,0 +1,153 @@
+// One game: a busy loop of clock, keys, top bar, figure and time; and its help and pause.
+#include <cctype>
+#include <cstdint>
+
+#include "fichero.h"
+#include "grafico.h"
+#include "karomzun.h"
+#include "lista.h"
+#include "miramenu.h"
+#include "miraton.h"
+#include "platform/dos.h"
+#include "varios.h"
+
+namespace {
+
+// The state of one game, set afresh by every call of juego.
+struct partida {
+  int nivel;
+  jugador* jugadores;
+  std::int16_t puntos = 0;
+  int sonido = 1;
+  int pausa = 0;
+  int control = 0;
+  int personaje = 0;
+  int maloX = 0;
+  int maloY = 0;
+  int posiX = 0;
+  int posiY = 0;
+  int segundos = 0;
+  int fase = 50;
+  int controlpuntos = 20;
+  float contiempo = -1.0F;
+};
+
+// How a pass of the loop leaves the game.
+enum class salida { sigue, esc, esc_salir, tiempo_cumplido };
+
+constexpr int ESC = 27;
+
+// The remaining time is drawn again once in every new game second.
+void paso_reloj(partida* p) {
+  p->segundos = segundos_de_juego(seg);
+  if (static_cast<float>(p->segundos) > p->contiempo) {
+    pinta_tiempo(p->fase, p->segundos);
+    p->contiempo = static_cast<float>(p->segundos) + 0.5F;
+  }
+}
+
+void cambia_pausa(partida* p) {
+  control_pausa(&p->pausa);
+  if (p->pausa == 0) reinicia_timer();
+}
+
+// At most one key per pass; a key of two codes thus acts as two keys.
+salida paso_teclado(partida* p) {
+  if (!dos::kbhit()) return salida::sigue;
+  const int opcion = std::tolower(dos::getch());
+  switch (opcion) {
+    case ESC: return salida::esc;
+    case 'a': controlayuda(p->puntos, p->pausa); break;
+    case 'p': cambia_pausa(p); break;
+    case 's': actsonido(&p->sonido); break;
+    default: break;
+  }
+  return salida::sigue;
+}
+
+salida paso_barra(partida* p) {
+  switch (miramejuego()) {
+    case 1: return salida::esc_salir;
+    case 2: actsonido(&p->sonido); break;
+    case 3: controlayuda(p->puntos, p->pausa); break;
+    case 4: cambia_pausa(p); break;
+    default: break;
+  }
+  return salida::sigue;
+}
+
+// A new figure when none can be hit, its end after nivel + 1 ticks, and a hit on it while the
+// left button is down with the pointer in its box.
+void paso_figura(partida* p) {
+  if (p->control == 0) {
+    if (p->sonido == 1) musica();
+    regeneraventanas();
+    actualizaper(&p->personaje, &p->maloX, &p->maloY);
+    p->control = 1;
+    tiempo = 0;
+  }
+  if (p->control == 1 && tiempo > p->nivel) p->control = 0;
+  if (p->control == 1 && botonIraton() == 1 &&
+      en_personaje(p->maloX, p->maloY, p->posiX, p->posiY)) {
+    if (p->sonido == 1) musica3();
+    acierto(&p->puntos, p->personaje);
+    puntuacion(p->puntos);
+    p->control = 0;
+  }
+}
+
+salida pasada(partida* p) {
+  paso_reloj(p);
+  if (const salida s = paso_teclado(p); s != salida::sigue) return s;
+  raton(&p->posiX, &p->posiY);
+  if (const salida s = paso_barra(p); s != salida::sigue) return s;
+  if (p->pausa == 0) paso_figura(p);
+  if (pasatiempo(&p->nivel, &p->fase, &p->controlpuntos, p->puntos, p->segundos) == 1) {
+    return salida::tiempo_cumplido;
+  }
+  return salida::sigue;
+}
+
+// A score above 0 that earns a place is entered with the player's name and saved. The key that
+// closes the table is left for the name entry.
+void entra_en_lista(jugador* jugadores, int puntos) {
+  if (puntos <= 0) return;
+  const int puesto = calcula_puesto(jugadores, puntos);
+  if (puesto == -1) return;
+  muestra(jugadores);
+  escribe(jugadores, puntos, puesto);
+  escribefichero(jugadores);
+}
+
+}  // namespace
+
+int juego(int nivel, jugador* jugadores) {
+  partida p{.nivel = nivel, .jugadores = jugadores};
+  ento_juego(0);
+  dos::srand(static_cast<unsigned>(dos::time(nullptr)));
+  tiempo = 0;
+  seg = 0;
+  mostraraton(1);
+
+  salida fin = salida::sigue;
+  while (fin == salida::sigue) fin = pasada(&p);
+
+  // Whatever comes next runs with the ticks going, even after a game that ended paused.
+  if (p.pausa == 1) reinicia_timer();
+  if (fin != salida::esc) entra_en_lista(p.jugadores, p.puntos);
+  if (fin != salida::tiempo_cumplido) return 0;
+  pregunta();
+  return mirapregunta() == 1 ? 2 : 0;
+}
+
+void controlayuda(int puntos, int pausa) {
+  quita_timer();
+  ayuda();
+  ento_juego(puntos);
+  if (pausa == 0) reinicia_timer();
+}
+
+void control_pausa(int* ppausa) {
+  quita_timer();
+  *ppausa = *ppausa == 0 ? 1 : 0;
+}
