@@ -1,0 +1,471 @@
+// One game on the sim host: clock, figures and hits, keys and top bar, pause and help, the hall
+// of fame at the end and the replay question.
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "karomzun.h"
+#include "lista.h"
+#include "miraton.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "scenario.h"
+
+namespace {
+
+// Names a case of a table after its `nombre`.
+struct PorNombre {
+  template <class T>
+  std::string operator()(const ::testing::TestParamInfo<T>& caso) const {
+    return caso.param.nombre;
+  }
+};
+
+jugador tabla[NUM_JUGADORES];
+int nivel_de_juego = 15;
+std::vector<int> respuestas;  // what each game answered
+
+// The program's start-up, then games for as long as the player wants another; then it polls
+// on with the ticks as the last game left them.
+void juega() {
+  reinicia_timer();
+  int driver = 0;
+  int mode = 0;
+  gfx::initgraph(&driver, &mode, "");
+  inicializaraton();
+  limitaratonX();
+  limitaratonY();
+  do {
+    respuestas.push_back(juego(nivel_de_juego, tabla));
+  } while (respuestas.back() == 2);
+  for (;;) dos::kbhit();
+}
+
+constexpr int VENTANAS[4][2] = {{135, 120}, {505, 120}, {135, 360}, {505, 360}};
+constexpr int CARA = 12;
+constexpr int AMARILLO = 14;
+constexpr int VERDE_CLARO = 10;
+constexpr input::Key TAB = input::Key::Tab;
+constexpr input::Key ENTER = input::Key::Enter;
+constexpr input::Key ESC = input::Key::Escape;
+
+struct Figura {
+  int x;
+  int y;
+  bool zundi;
+};
+
+// Counts the sweeps that have ended on `ultimo`, the last tone of a sweep, reading only the
+// tones that came since the last call.
+class Barridos {
+ public:
+  explicit Barridos(int ultimo) : ultimo_(ultimo) {}
+  int operator()(const std::vector<sim::Tone>& tonos) {
+    for (; visto_ + 1 < tonos.size(); ++visto_) {
+      if (tonos[visto_].hz == ultimo_ && tonos[visto_ + 1].hz == 0) ++cuenta_;
+    }
+    return cuenta_;
+  }
+
+ private:
+  int ultimo_;
+  std::size_t visto_ = 0;
+  int cuenta_ = 0;
+};
+
+class Juego : public Scenario {
+ protected:
+  Juego() {
+    for (jugador& j : tabla) {
+      std::strcpy(j.nombre, "----------");
+      j.puntuacion = 0;
+    }
+  }
+
+  sim::Machine& m = start(juega);
+
+  // Figures put up so far, while the sound is on: each comes right after its sweep.
+  int figuras() { return sweep_figura_(m.tones()); }
+  // Hits so far, while the sound is on.
+  int golpes() { return sweep_golpe_(m.tones()); }
+
+  // The figure on the screen: its head in one of the windows, a smile for a ZUNDI.
+  std::optional<Figura> figura() const {
+    for (const auto& [x, y] : VENTANAS) {
+      if (m.pixel(x - 3, y) == CARA) return Figura{x, y, m.pixel(x, y + 4) == 0};
+    }
+    return std::nullopt;
+  }
+
+  Figura siguiente_figura() {
+    const int antes = figuras();
+    EXPECT_TRUE(m.run_until([&] { return figuras() > antes; }, seconds(3))) << "no new figure";
+    const std::optional<Figura> f = figura();
+    EXPECT_TRUE(f.has_value()) << "no figure on the screen";
+    return f.value_or(Figura{0, 0, false});
+  }
+
+  Figura espera_figura(bool zundi) {
+    for (int visto = 0; visto < 60; ++visto) {
+      const Figura f = siguiente_figura();
+      if (f.zundi == zundi) return f;
+    }
+    ADD_FAILURE() << "no figure of the kind asked for";
+    return {0, 0, zundi};
+  }
+
+  // Holds the button over the figure until the hit sounds, then lets it go.
+  bool golpea(const Figura& f) {
+    const int antes = golpes();
+    m.move(f.x, f.y);
+    m.press();
+    const bool hecho = m.run_until([&] { return golpes() > antes; }, ms(500));
+    m.release();
+    return hecho;
+  }
+
+  void golpea_muermo() { EXPECT_TRUE(golpea(espera_figura(false))); }
+
+  std::vector<int> campo(int left, int top, int right, int bottom) const {
+    std::vector<int> pixeles;
+    for (int y = top; y <= bottom; ++y) {
+      for (int x = left; x <= right; ++x) pixeles.push_back(m.pixel(x, y));
+    }
+    return pixeles;
+  }
+  std::vector<int> reloj() const { return campo(2, 332, 63, 378); }
+  std::vector<int> marcador() const { return campo(2, 382, 63, 428); }
+  int verdes_en_la_puerta() const {
+    const std::vector<int> puerta = campo(281, 339, 359, 400);
+    return static_cast<int>(std::count(puerta.begin(), puerta.end(), VERDE_CLARO));
+  }
+
+  // Runs into game second `s` and lets its first pass draw the clock.
+  void espera_segundo(int s) {
+    EXPECT_TRUE(m.run_until([&] { return seg * 5 / 91 >= static_cast<std::uint32_t>(s); },
+                            seconds(s + 60)));
+    m.run_for(ms(5));
+  }
+
+  bool ayuda_abierta() const { return m.pixel(630, 150) == AMARILLO; }
+  bool pregunta_a_la_vista() const {
+    return m.pixel(170, 170) == 15 && m.pixel(171, 171) == 0 && m.pixel(240, 250) == AMARILLO;
+  }
+  bool respondidas(std::size_t n) {
+    return m.run_until([&] { return respuestas.size() >= n; }, seconds(3));
+  }
+
+ private:
+  Barridos sweep_figura_{1950};
+  Barridos sweep_golpe_{3900};
+};
+
+// --- The end of the time, the replay question and what it leads to.
+
+struct Final {
+  const char* nombre;
+  std::vector<input::Key> teclas;
+  int respuesta;
+};
+
+class FinDelTiempo : public Juego, public ::testing::WithParamInterface<Final> {};
+
+TEST_P(FinDelTiempo, WithoutHitsTheGameEndsAfter910TicksWithTheReplayQuestion) {
+  ASSERT_TRUE(m.run_until([] { return seg >= 909; }, seconds(60)));
+  EXPECT_FALSE(pregunta_a_la_vista());
+  ASSERT_TRUE(m.run_until([&] { return pregunta_a_la_vista(); }, seconds(1)));
+  EXPECT_EQ(seg, 910U);
+  EXPECT_TRUE(respuestas.empty());
+  for (const input::Key k : GetParam().teclas) {
+    m.key(k);
+    m.run_for(ms(20));
+  }
+  ASSERT_TRUE(respondidas(1));
+  EXPECT_EQ(respuestas[0], GetParam().respuesta);
+  m.run_for(seconds(1));
+  if (GetParam().respuesta == 2) {
+    EXPECT_LT(seg, 30U) << "a new game counts from 0";
+    EXPECT_TRUE(figura().has_value());
+  } else {
+    EXPECT_GT(seg, 920U) << "the ticks run on after the game";
+  }
+  EXPECT_EQ(tabla[0].puntuacion, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pregunta, FinDelTiempo,
+                         ::testing::Values(Final{"Si", {ENTER}, 2}, Final{"No", {TAB, ENTER}, 0},
+                                           Final{"SiAgain", {TAB, TAB, ENTER}, 2}),
+                         PorNombre{});
+
+TEST_F(Juego, ReplayStartsAFreshGameAtTheGivenLevel) {
+  m.run_for(ms(5));
+  const std::vector<int> reloj_inicial = reloj();
+  const std::vector<int> marcador_inicial = marcador();
+  for (int golpe = 0; golpe < 20; ++golpe) golpea_muermo();
+  EXPECT_NE(marcador(), marcador_inicial);
+  m.type("s");
+  // The bonus moved the end to game second 102, tick 1857.
+  ASSERT_TRUE(m.run_until([] { return seg >= 1857; }, seconds(120)));
+  m.run_for(ms(500));
+  EXPECT_FALSE(pregunta_a_la_vista()) << "the hall of fame comes first";
+  m.key(ENTER);  // closes the hall of fame and, left waiting, ends the name entry
+  ASSERT_TRUE(m.run_until([&] { return pregunta_a_la_vista(); }, seconds(2)));
+  EXPECT_EQ(tabla[0].puntuacion, 20);
+  EXPECT_STREQ(tabla[0].nombre, "UN_ZUNDI");
+  m.key(ENTER);
+  ASSERT_TRUE(respondidas(1));
+  EXPECT_EQ(respuestas[0], 2);
+
+  const Figura f = siguiente_figura();  // comes with its sweep: the sound is on again
+  EXPECT_EQ(reloj(), reloj_inicial);
+  EXPECT_EQ(marcador(), marcador_inicial);
+  // At level 15 the figure can still be hit on its 15th tick; the bonus's 14 would be over.
+  ASSERT_TRUE(m.run_until([] { return tiempo == 15; }, seconds(2)));
+  EXPECT_TRUE(golpea(f));
+}
+
+TEST_F(Juego, TwentyBoresBuyFiftySecondsMore) {
+  espera_segundo(1);
+  const std::vector<int> reloj_49 = reloj();
+  for (int golpe = 0; golpe < 20; ++golpe) {
+    EXPECT_EQ(verdes_en_la_puerta(), 0) << "after " << golpe << " hits";
+    golpea_muermo();
+  }
+  m.run_for(ms(500));
+  EXPECT_GT(verdes_en_la_puerta(), 0) << "the bonus notice";
+  m.run_for(ms(2000));
+  EXPECT_EQ(verdes_en_la_puerta(), 0) << "the notice is wiped";
+  espera_segundo(52);
+  EXPECT_NE(reloj(), reloj_49);
+  espera_segundo(53);
+  EXPECT_EQ(reloj(), reloj_49) << "49 seconds left, as at second 1";
+  EXPECT_TRUE(respuestas.empty());
+  EXPECT_FALSE(pregunta_a_la_vista());
+}
+
+// --- Figures and hits.
+
+struct Vida {
+  int nivel;
+  int tick;  // the figure's tick at which the button goes down over it
+  bool golpe;
+};
+
+class VidaDeLaFigura : public Juego, public ::testing::WithParamInterface<Vida> {};
+
+TEST_P(VidaDeLaFigura, LastsUntilItsLevelPlusOnethTick) {
+  nivel_de_juego = GetParam().nivel;
+  const Figura f = siguiente_figura();
+  const int tick = GetParam().tick;
+  ASSERT_TRUE(m.run_until([&] { return tiempo == tick; }, seconds(2)));
+  m.move(f.x, f.y);
+  m.press();
+  const int figuras_antes = figuras();
+  m.run_until([&] { return golpes() > 0 || figuras() > figuras_antes; }, seconds(2));
+  EXPECT_EQ(golpes() > 0, GetParam().golpe);
+}
+
+INSTANTIATE_TEST_SUITE_P(Niveles, VidaDeLaFigura,
+                         ::testing::Values(Vida{15, 15, true}, Vida{15, 16, false},
+                                           Vida{6, 6, true}, Vida{6, 7, false}, Vida{9, 0, true}),
+                         [](const auto& caso) {
+                           return "Level" + std::to_string(caso.param.nivel) + "Tick" +
+                                  std::to_string(caso.param.tick);
+                         });
+
+TEST_F(Juego, AHitPutsThePointerInTheCentreWhereAHeldButtonHitsNothing) {
+  const Figura f = siguiente_figura();
+  m.move(f.x, f.y);
+  m.press();
+  ASSERT_TRUE(m.run_until([&] { return golpes() == 1; }, ms(500)));
+  const int figuras_antes = figuras();
+  m.run_for(seconds(3));
+  EXPECT_EQ(golpes(), 1);
+  EXPECT_GT(figuras(), figuras_antes + 1) << "figures went on coming";
+  EXPECT_TRUE(m.frame().pointer_shown);
+  EXPECT_EQ(m.frame().pointer_x, 320);
+  EXPECT_EQ(m.frame().pointer_y, 240);
+}
+
+TEST_F(Juego, AHitOnABoreScoresAndOneOnAZundiCosts) {
+  m.run_for(ms(5));
+  const std::vector<int> cero = marcador();
+  EXPECT_TRUE(golpea(espera_figura(false)));
+  m.run_for(ms(5));
+  const std::vector<int> uno = marcador();
+  EXPECT_NE(uno, cero);
+  EXPECT_TRUE(golpea(espera_figura(true)));
+  m.run_for(ms(5));
+  EXPECT_EQ(marcador(), cero);
+}
+
+// --- Keys and the top bar.
+
+struct Accion {
+  const char* nombre;
+  const char* letra;  // typed, or else a click at (x, 10)
+  int x;
+};
+
+void actua(sim::Machine& m, const Accion& a) {
+  if (a.letra != nullptr) {
+    m.type(a.letra);
+  } else {
+    m.click(a.x, 10);
+  }
+  m.run_for(ms(30));
+}
+
+class Sonido : public Juego, public ::testing::WithParamInterface<Accion> {};
+
+TEST_P(Sonido, SwitchesTheSweepsOffAndOn) {
+  siguiente_figura();
+  actua(m, GetParam());
+  const std::size_t tonos = m.tones().size();
+  m.run_for(seconds(3));
+  EXPECT_EQ(m.tones().size(), tonos);
+  actua(m, GetParam());
+  const int antes = figuras();
+  EXPECT_TRUE(m.run_until([&] { return figuras() > antes; }, seconds(2)));
+}
+
+INSTANTIATE_TEST_SUITE_P(TeclasYBarra, Sonido,
+                         ::testing::Values(Accion{"Key", "s", 0}, Accion{"ShiftKey", "S", 0},
+                                           Accion{"Bar", nullptr, 240}),
+                         PorNombre{});
+
+class Pausa : public Juego, public ::testing::WithParamInterface<Accion> {};
+
+TEST_P(Pausa, FreezesClockAndFigureAlsoThroughTheHelp) {
+  const Figura f = siguiente_figura();
+  m.run_for(ms(150));
+  actua(m, GetParam());
+  m.run_for(ms(100));
+  const std::uint32_t s = seg;
+  const int t = tiempo;
+  const std::size_t tonos = m.tones().size();
+  ASSERT_LT(t, 16);
+  m.run_for(seconds(5));
+  EXPECT_EQ(seg, s);
+  EXPECT_EQ(tiempo, t);
+  EXPECT_EQ(m.tones().size(), tonos);
+  ASSERT_TRUE(figura().has_value());
+  EXPECT_EQ(figura()->x, f.x);
+  EXPECT_EQ(figura()->y, f.y);
+
+  m.type("a");
+  ASSERT_TRUE(m.run_until([&] { return ayuda_abierta(); }, seconds(3)));
+  m.click(320, 300);
+  ASSERT_TRUE(m.run_until([&] { return !ayuda_abierta(); }, seconds(5)));
+  m.run_for(seconds(2));
+  EXPECT_EQ(seg, s) << "the help leaves a paused clock stopped";
+
+  actua(m, GetParam());
+  // The figure goes on with the ticks it had left: the next one's sweep starts on its 16th.
+  ASSERT_TRUE(m.run_until([&] { return m.tones().size() > tonos; }, seconds(2)));
+  EXPECT_EQ(static_cast<int>(seg - s), 16 - t);
+}
+
+INSTANTIATE_TEST_SUITE_P(TeclasYBarra, Pausa,
+                         ::testing::Values(Accion{"Key", "p", 0}, Accion{"ShiftKey", "P", 0},
+                                           Accion{"Bar", nullptr, 395}),
+                         PorNombre{});
+
+class FinEnPausa : public Juego, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FinEnPausa, LeavesTheTicksRunning) {
+  m.run_for(ms(300));
+  m.type("p");
+  m.run_for(ms(100));
+  if (GetParam()) {
+    m.click(100, 10);  // "ESC-Salir"
+  } else {
+    m.key(ESC);
+  }
+  ASSERT_TRUE(respondidas(1));
+  EXPECT_EQ(respuestas[0], 0);
+  const std::uint32_t s = seg;
+  m.run_for(seconds(1));
+  EXPECT_GE(seg, s + 18);
+}
+
+INSTANTIATE_TEST_SUITE_P(Salidas, FinEnPausa, ::testing::Bool(), [](const auto& caso) {
+  return std::string(caso.param ? "EscSalir" : "Esc");
+});
+
+TEST_F(Juego, HelpStopsTheClockUntilItClosesAndLeavesTheScore) {
+  EXPECT_TRUE(golpea(espera_figura(false)));
+  m.run_for(ms(5));
+  const std::vector<int> uno = marcador();
+  m.type("A");
+  ASSERT_TRUE(m.run_until([&] { return ayuda_abierta(); }, seconds(3)));
+  const std::uint32_t s = seg;
+  m.run_for(seconds(2));
+  EXPECT_EQ(seg, s);
+  m.click(320, 300);
+  ASSERT_TRUE(m.run_until([&] { return !ayuda_abierta(); }, seconds(5)));
+  m.run_for(ms(5));
+  EXPECT_EQ(marcador(), uno);
+  m.run_for(seconds(1));
+  EXPECT_GT(seg, s + 10);
+}
+
+TEST_F(Juego, TheKeyThatClosesTheHelpActsNext) {
+  m.run_for(ms(100));
+  m.click(550, 10);  // "A-Ayuda"
+  ASSERT_TRUE(m.run_until([&] { return ayuda_abierta(); }, seconds(3)));
+  m.type("a");
+  ASSERT_TRUE(m.run_until([&] { return !ayuda_abierta(); }, seconds(5)));
+  ASSERT_TRUE(m.run_until([&] { return ayuda_abierta(); }, seconds(5))) << "opened again";
+  m.key(ESC);
+  ASSERT_TRUE(respondidas(1));
+  EXPECT_EQ(respuestas[0], 0);
+}
+
+// --- The hall of fame at the end.
+
+enum class Golpe { ninguno, muermo, zundi };
+
+struct Entrada {
+  const char* nombre;
+  Golpe golpe;
+  bool esc_salir;  // the "ESC-Salir" item, or else the ESC key
+  bool entra;
+};
+
+class SalonDeLaFama : public Juego, public ::testing::WithParamInterface<Entrada> {};
+
+TEST_P(SalonDeLaFama, TakesOnlyAPositiveScoreLeftThroughEscSalir) {
+  const Entrada& e = GetParam();
+  if (e.golpe != Golpe::ninguno) {
+    EXPECT_TRUE(golpea(espera_figura(e.golpe == Golpe::zundi)));
+  }
+  m.run_for(ms(100));
+  if (e.esc_salir) {
+    m.click(100, 10);
+  } else {
+    m.key(ESC);
+  }
+  m.run_for(seconds(1));
+  EXPECT_EQ(respuestas.empty(), e.entra) << "the hall of fame waits for a key";
+  m.key(ENTER);
+  ASSERT_TRUE(respondidas(1));
+  EXPECT_EQ(respuestas[0], 0);
+  EXPECT_FALSE(pregunta_a_la_vista());
+  EXPECT_EQ(std::filesystem::exists("puntos.dat"), e.entra);
+  EXPECT_EQ(tabla[0].puntuacion, e.entra ? 1 : 0);
+  EXPECT_STREQ(tabla[0].nombre, e.entra ? "UN_ZUNDI" : "----------");
+}
+
+INSTANTIATE_TEST_SUITE_P(Finales, SalonDeLaFama,
+                         ::testing::Values(Entrada{"EscSalirWithOne", Golpe::muermo, true, true},
+                                           Entrada{"EscWithOne", Golpe::muermo, false, false},
+                                           Entrada{"EscSalirWithZero", Golpe::ninguno, true, false},
+                                           Entrada{"EscSalirWithMinusOne", Golpe::zundi, true,
+                                                   false}),
+                         PorNombre{});
+
+}  // namespace
