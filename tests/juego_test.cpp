@@ -150,7 +150,9 @@ class Juego : public Scenario {
     m.run_for(ms(5));
   }
 
-  bool ayuda_abierta() const { return m.pixel(630, 150) == AMARILLO; }
+  // The help panel, unrolled to its last row: from then on it waits for a click or a key.
+  bool ayuda_abierta() const { return m.pixel(600, 158) == AMARILLO && m.pixel(600, 159) == 0; }
+  bool ayuda_cerrada() const { return m.pixel(600, 158) != AMARILLO; }
   bool pregunta_a_la_vista() const {
     return m.pixel(170, 170) == 15 && m.pixel(171, 171) == 0 && m.pixel(240, 250) == AMARILLO;
   }
@@ -174,6 +176,7 @@ struct Final {
 class FinDelTiempo : public Juego, public ::testing::WithParamInterface<Final> {};
 
 TEST_P(FinDelTiempo, WithoutHitsTheGameEndsAfter910TicksWithTheReplayQuestion) {
+  siguiente_figura();
   ASSERT_TRUE(m.run_until([] { return seg >= 909; }, seconds(60)));
   EXPECT_FALSE(pregunta_a_la_vista());
   ASSERT_TRUE(m.run_until([&] { return pregunta_a_la_vista(); }, seconds(1)));
@@ -185,11 +188,11 @@ TEST_P(FinDelTiempo, WithoutHitsTheGameEndsAfter910TicksWithTheReplayQuestion) {
   }
   ASSERT_TRUE(respondidas(1));
   EXPECT_EQ(respuestas[0], GetParam().respuesta);
-  m.run_for(seconds(1));
   if (GetParam().respuesta == 2) {
-    EXPECT_LT(seg, 30U) << "a new game counts from 0";
-    EXPECT_TRUE(figura().has_value());
+    siguiente_figura();
+    EXPECT_LT(seg, 5U) << "a new game counts from 0";
   } else {
+    m.run_for(seconds(1));
     EXPECT_GT(seg, 920U) << "the ticks run on after the game";
   }
   EXPECT_EQ(tabla[0].puntuacion, 0);
@@ -201,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Pregunta, FinDelTiempo,
                          PorNombre{});
 
 TEST_F(Juego, ReplayStartsAFreshGameAtTheGivenLevel) {
-  m.run_for(ms(5));
+  siguiente_figura();
   const std::vector<int> reloj_inicial = reloj();
   const std::vector<int> marcador_inicial = marcador();
   for (int golpe = 0; golpe < 20; ++golpe) golpea_muermo();
@@ -228,6 +231,7 @@ TEST_F(Juego, ReplayStartsAFreshGameAtTheGivenLevel) {
 }
 
 TEST_F(Juego, TwentyBoresBuyFiftySecondsMore) {
+  siguiente_figura();
   espera_segundo(1);
   const std::vector<int> reloj_49 = reloj();
   for (int golpe = 0; golpe < 20; ++golpe) {
@@ -291,7 +295,7 @@ TEST_F(Juego, AHitPutsThePointerInTheCentreWhereAHeldButtonHitsNothing) {
 }
 
 TEST_F(Juego, AHitOnABoreScoresAndOneOnAZundiCosts) {
-  m.run_for(ms(5));
+  siguiente_figura();
   const std::vector<int> cero = marcador();
   EXPECT_TRUE(golpea(espera_figura(false)));
   m.run_for(ms(5));
@@ -359,7 +363,7 @@ TEST_P(Pausa, FreezesClockAndFigureAlsoThroughTheHelp) {
   m.type("a");
   ASSERT_TRUE(m.run_until([&] { return ayuda_abierta(); }, seconds(3)));
   m.click(320, 300);
-  ASSERT_TRUE(m.run_until([&] { return !ayuda_abierta(); }, seconds(5)));
+  ASSERT_TRUE(m.run_until([&] { return ayuda_cerrada(); }, seconds(5)));
   m.run_for(seconds(2));
   EXPECT_EQ(seg, s) << "the help leaves a paused clock stopped";
 
@@ -377,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(TeclasYBarra, Pausa,
 class FinEnPausa : public Juego, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(FinEnPausa, LeavesTheTicksRunning) {
-  m.run_for(ms(300));
+  siguiente_figura();
   m.type("p");
   m.run_for(ms(100));
   if (GetParam()) {
@@ -406,19 +410,19 @@ TEST_F(Juego, HelpStopsTheClockUntilItClosesAndLeavesTheScore) {
   m.run_for(seconds(2));
   EXPECT_EQ(seg, s);
   m.click(320, 300);
-  ASSERT_TRUE(m.run_until([&] { return !ayuda_abierta(); }, seconds(5)));
+  ASSERT_TRUE(m.run_until([&] { return ayuda_cerrada(); }, seconds(5)));
   m.run_for(ms(5));
   EXPECT_EQ(marcador(), uno);
-  m.run_for(seconds(1));
+  m.run_for(seconds(3));  // the scene is drawn again with the clock still off, then it runs
   EXPECT_GT(seg, s + 10);
 }
 
 TEST_F(Juego, TheKeyThatClosesTheHelpActsNext) {
-  m.run_for(ms(100));
+  siguiente_figura();
   m.click(550, 10);  // "A-Ayuda"
   ASSERT_TRUE(m.run_until([&] { return ayuda_abierta(); }, seconds(3)));
   m.type("a");
-  ASSERT_TRUE(m.run_until([&] { return !ayuda_abierta(); }, seconds(5)));
+  ASSERT_TRUE(m.run_until([&] { return ayuda_cerrada(); }, seconds(5)));
   ASSERT_TRUE(m.run_until([&] { return ayuda_abierta(); }, seconds(5))) << "opened again";
   m.key(ESC);
   ASSERT_TRUE(respondidas(1));
@@ -440,6 +444,7 @@ class SalonDeLaFama : public Juego, public ::testing::WithParamInterface<Entrada
 
 TEST_P(SalonDeLaFama, TakesOnlyAPositiveScoreLeftThroughEscSalir) {
   const Entrada& e = GetParam();
+  siguiente_figura();
   if (e.golpe != Golpe::ninguno) {
     EXPECT_TRUE(golpea(espera_figura(e.golpe == Golpe::zundi)));
   }

@@ -54,7 +54,8 @@ class Pregunta : public Scenario {
 TEST_F(Pregunta, BlackBoxWithWhiteBorderRedTextsAndSiHighlighted) {
   EXPECT_EQ(m.pixel(170, 170), 15);
   EXPECT_EQ(m.pixel(470, 275), 15);
-  EXPECT_EQ(m.pixel(320, 171), 15);
+  EXPECT_EQ(m.pixel(320, 170), 15);
+  EXPECT_EQ(m.pixel(320, 171), 0);
   EXPECT_EQ(m.pixel(171, 270), 0);
   EXPECT_GT(rojos(195, 176, 205, 200), 0) << "the inverted question mark";
   EXPECT_GT(rojos(206, 176, 465, 200), 0) << "the question";
@@ -138,6 +139,7 @@ TEST_P(Respuestas, PickTheExpectedAnswer) {
   for (const Paso& p : GetParam().pasos) da_paso(m, p);
   m.run_for(ms(200));
   EXPECT_EQ(respuesta, GetParam().esperada);
+  EXPECT_EQ(m.ended(), GetParam().esperada != 0) << "the dialog returns only with an answer";
 }
 
 INSTANTIATE_TEST_SUITE_P(
