@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,7 @@ struct Final {
   std::vector<input::Key> teclas;
   int respuesta;
 };
+void PrintTo(const Final& caso, std::ostream* os) { *os << caso.nombre; }
 
 class FinDelTiempo : public Juego, public ::testing::WithParamInterface<Final> {};
 
@@ -257,6 +259,9 @@ struct Vida {
   int tick;  // the figure's tick at which the button goes down over it
   bool golpe;
 };
+void PrintTo(const Vida& caso, std::ostream* os) {
+  *os << "level " << caso.nivel << ", tick " << caso.tick;
+}
 
 class VidaDeLaFigura : public Juego, public ::testing::WithParamInterface<Vida> {};
 
@@ -313,6 +318,7 @@ struct Accion {
   const char* letra;  // typed, or else a click at (x, 10)
   int x;
 };
+void PrintTo(const Accion& caso, std::ostream* os) { *os << caso.nombre; }
 
 void actua(sim::Machine& m, const Accion& a) {
   if (a.letra != nullptr) {
@@ -439,6 +445,7 @@ struct Entrada {
   bool esc_salir;  // the "ESC-Salir" item, or else the ESC key
   bool entra;
 };
+void PrintTo(const Entrada& caso, std::ostream* os) { *os << caso.nombre; }
 
 class SalonDeLaFama : public Juego, public ::testing::WithParamInterface<Entrada> {};
 

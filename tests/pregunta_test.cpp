@@ -1,4 +1,5 @@
 // The replay question: its picture, and the keys and pointer moves that pick an answer.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,7 @@ struct Caso {
   std::vector<Paso> pasos;
   int esperada;  // 0: no answer yet
 };
+void PrintTo(const Caso& caso, std::ostream* os) { *os << caso.nombre; }
 
 class Respuestas : public Pregunta, public ::testing::WithParamInterface<Caso> {};
 
