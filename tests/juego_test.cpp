@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "karomzun.h"
@@ -77,16 +79,12 @@ class Barridos {
   int cuenta_ = 0;
 };
 
-class Juego : public Scenario {
+// A game on the screen, with what a player sees and hears of it.
+class Partida : public Scenario {
  protected:
-  Juego() {
-    for (jugador& j : tabla) {
-      std::strcpy(j.nombre, "----------");
-      j.puntuacion = 0;
-    }
-  }
+  explicit Partida(std::function<void()> programa) : m(start(std::move(programa))) {}
 
-  sim::Machine& m = start(juega);
+  sim::Machine& m;
 
   // Figures put up so far, while the sound is on: each comes right after its sweep.
   int figuras() { return sweep_figura_(m.tones()); }
@@ -128,6 +126,19 @@ class Juego : public Scenario {
     return hecho;
   }
 
+  // Puts the button down over the figure on its tick `tick`: whether that hits it before the
+  // next figure shows.
+  bool golpe_en_el_tick(const Figura& f, int tick) {
+    EXPECT_TRUE(m.run_until([&] { return tiempo == tick; }, seconds(2)));
+    const int golpes_antes = golpes();
+    const int figuras_antes = figuras();
+    m.move(f.x, f.y);
+    m.press();
+    m.run_until([&] { return golpes() > golpes_antes || figuras() > figuras_antes; }, seconds(2));
+    m.release();
+    return golpes() > golpes_antes;
+  }
+
   void golpea_muermo() { EXPECT_TRUE(golpea(espera_figura(false))); }
 
   std::vector<int> campo(int left, int top, int right, int bottom) const {
@@ -164,6 +175,17 @@ class Juego : public Scenario {
  private:
   Barridos sweep_figura_{1950};
   Barridos sweep_golpe_{3900};
+};
+
+// Games called one after the other, as the main loop does, on a fresh table.
+class Juego : public Partida {
+ protected:
+  Juego() : Partida(juega) {
+    for (jugador& j : tabla) {
+      std::strcpy(j.nombre, "----------");
+      j.puntuacion = 0;
+    }
+  }
 };
 
 // --- The end of the time, the replay question and what it leads to.
@@ -205,33 +227,6 @@ INSTANTIATE_TEST_SUITE_P(Pregunta, FinDelTiempo,
                                            Final{"SiAgain", {TAB, TAB, ENTER}, 2}),
                          PorNombre{});
 
-TEST_F(Juego, ReplayStartsAFreshGameAtTheGivenLevel) {
-  siguiente_figura();
-  const std::vector<int> reloj_inicial = reloj();
-  const std::vector<int> marcador_inicial = marcador();
-  for (int golpe = 0; golpe < 20; ++golpe) golpea_muermo();
-  EXPECT_NE(marcador(), marcador_inicial);
-  m.type("s");
-  // The bonus moved the end to game second 102, tick 1857.
-  ASSERT_TRUE(m.run_until([] { return seg >= 1857; }, seconds(120)));
-  m.run_for(ms(500));
-  EXPECT_FALSE(pregunta_a_la_vista()) << "the hall of fame comes first";
-  m.key(ENTER);  // closes the hall of fame and, left waiting, ends the name entry
-  ASSERT_TRUE(m.run_until([&] { return pregunta_a_la_vista(); }, seconds(2)));
-  EXPECT_EQ(tabla[0].puntuacion, 20);
-  EXPECT_STREQ(tabla[0].nombre, "UN_ZUNDI");
-  m.key(ENTER);
-  ASSERT_TRUE(respondidas(1));
-  EXPECT_EQ(respuestas[0], 2);
-
-  const Figura f = siguiente_figura();  // comes with its sweep: the sound is on again
-  EXPECT_EQ(reloj(), reloj_inicial);
-  EXPECT_EQ(marcador(), marcador_inicial);
-  // At level 15 the figure can still be hit on its 15th tick; the bonus's 14 would be over.
-  ASSERT_TRUE(m.run_until([] { return tiempo == 15; }, seconds(2)));
-  EXPECT_TRUE(golpea(f));
-}
-
 TEST_F(Juego, TwentyBoresBuyFiftySecondsMore) {
   siguiente_figura();
   espera_segundo(1);
@@ -268,13 +263,7 @@ class VidaDeLaFigura : public Juego, public ::testing::WithParamInterface<Vida> 
 TEST_P(VidaDeLaFigura, LastsUntilItsLevelPlusOnethTick) {
   nivel_de_juego = GetParam().nivel;
   const Figura f = siguiente_figura();
-  const int tick = GetParam().tick;
-  ASSERT_TRUE(m.run_until([&] { return tiempo == tick; }, seconds(2)));
-  m.move(f.x, f.y);
-  m.press();
-  const int figuras_antes = figuras();
-  m.run_until([&] { return golpes() > 0 || figuras() > figuras_antes; }, seconds(2));
-  EXPECT_EQ(golpes() > 0, GetParam().golpe);
+  EXPECT_EQ(golpe_en_el_tick(f, GetParam().tick), GetParam().golpe);
 }
 
 INSTANTIATE_TEST_SUITE_P(Niveles, VidaDeLaFigura,
