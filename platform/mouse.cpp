@@ -12,9 +12,7 @@
 namespace mouse {
 namespace {
 
-constexpr int kLeftBit = 1;
-constexpr int kRightBit = 2;
-
+// What a reset puts back.
 struct Driver {
   int x = gfx::kWidth / 2;
   int y = gfx::kHeight / 2;
@@ -23,10 +21,35 @@ struct Driver {
   int min_y = 0;
   int max_y = gfx::kHeight - 1;
   int show_count = -1;  // the pointer shows at 0
-  int buttons = 0;
+};
+
+// A button is seen down at least this long, so that a press and a release that reach the
+// program together (a quick tap, a scripted click) still make a click for loops that read the
+// button as a level and wait 20 ms for its release.
+constexpr host::Micros kShortestPress = 40'000;
+
+// The buttons, by bit: 1 left, 2 right.
+struct Buttons {
+  int down = 0;
+  int releases_due = 0;  // let go before their shortest press was over
+  host::Micros pressed_at[2] = {0, 0};
 };
 
 Driver driver_state;
+Buttons buttons;
+
+int bit_of(input::Button which) { return which == input::Button::Left ? 1 : 2; }
+
+// Lets go of the buttons whose release came early, once their shortest press is over.
+void release_due_buttons() {
+  const host::Micros now = host::current().now();
+  for (const int bit : {1, 2}) {
+    if ((buttons.releases_due & bit) != 0 && now - buttons.pressed_at[bit - 1] >= kShortestPress) {
+      buttons.down &= ~bit;
+      buttons.releases_due &= ~bit;
+    }
+  }
+}
 
 void place(int x, int y) {
   driver_state.x = std::clamp(x, driver_state.min_x, driver_state.max_x);
@@ -34,9 +57,7 @@ void place(int x, int y) {
 }
 
 void reset(Request& request) {
-  const int buttons = driver_state.buttons;
   driver_state = Driver{};
-  driver_state.buttons = buttons;
   host::current().warp_pointer(driver_state.x, driver_state.y);
   request.ax = -1;
   request.bx = 2;
@@ -57,7 +78,8 @@ void driver(Request& request) {
     case 2: --driver_state.show_count; break;
     case 3:
       runtime::poll();
-      request.bx = driver_state.buttons;
+      release_due_buttons();
+      request.bx = buttons.down;
       request.cx = driver_state.x;
       request.dx = driver_state.y;
       break;
@@ -78,7 +100,14 @@ Pointer pointer() { return {driver_state.show_count >= 0, driver_state.x, driver
 void input::move(int x, int y) { mouse::place(x, y); }
 
 void input::button(Button which, bool down) {
-  const int bit = which == Button::Left ? mouse::kLeftBit : mouse::kRightBit;
-  mouse::driver_state.buttons =
-      down ? (mouse::driver_state.buttons | bit) : (mouse::driver_state.buttons & ~bit);
+  using mouse::buttons;
+  const int bit = mouse::bit_of(which);
+  if (down) {
+    buttons.down |= bit;
+    buttons.releases_due &= ~bit;
+    buttons.pressed_at[bit - 1] = host::current().now();
+  } else {
+    buttons.releases_due |= bit;
+    mouse::release_due_buttons();
+  }
 }

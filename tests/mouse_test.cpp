@@ -96,4 +96,23 @@ TEST_F(Mouse, OnlyTheLeftButtonCounts) {
   }
 }
 
+TEST_F(Mouse, AQuickTapIsSeenDownForItsShortestPress) {
+  m.press();
+  m.release();  // in the same moment, before the program has looked
+  m.run_for(ms(1));
+  EXPECT_EQ(reading.left, 1);
+  m.run_for(ms(38));
+  EXPECT_EQ(reading.left, 1);
+  m.run_for(ms(2));
+  EXPECT_EQ(reading.left, 0);
+}
+
+TEST_F(Mouse, AHeldButtonIsLetGoWhenReleased) {
+  m.press();
+  m.run_for(ms(100));
+  m.release();
+  m.run_for(ms(1));
+  EXPECT_EQ(reading.left, 0);
+}
+
 }  // namespace

@@ -60,7 +60,6 @@ class WindowHost final : public host::Host {
   // spin and then rests, until an event comes, for two milliseconds at most and not beyond the
   // time a held-back picture is due.
   void poll() override {
-    holding_ = false;
     const Micros at = now();
     if (at - looked_at_ < kSpinBeforeRest) return;
     const Micros until = std::min(at + kRest, screen_.held_until());
@@ -68,10 +67,8 @@ class WindowHost final : public host::Host {
   }
 
   void sleep_until(Micros deadline) override {
-    holding_ = false;
     take_events();
-    for (Micros left = deadline - now(); left > kPreciseTail && !holding_;
-         left = deadline - now()) {
+    for (Micros left = deadline - now(); left > kPreciseTail; left = deadline - now()) {
       rest(static_cast<int>((left - kPreciseTail) / 1000) + 1);  // wakes 1 ms early or more
     }
     sleep_precisely(deadline);
@@ -95,27 +92,20 @@ class WindowHost final : public host::Host {
   }
 
  private:
-  // Takes in the events that came. Once a button goes down the rest wait for the next call, so
-  // that the program sees the button down even when its release came in the same moment.
+  // Takes in the events that came.
   void take_events() {
     SDL_Event event;
-    while (!holding_ && SDL_PollEvent(&event) != 0) take(event);
+    while (SDL_PollEvent(&event) != 0) dispatch(event, screen_);
     looked_at_ = now();
-  }
-
-  void take(const SDL_Event& event) {
-    dispatch(event, screen_);
-    if (event.type == SDL_MOUSEBUTTONDOWN) holding_ = true;
   }
 
   // Waits up to `millis` for an event, then takes in all that came without looking again.
   void rest(int millis) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, millis) != 0) {
-      take(event);
-      while (!holding_ &&
-             SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-        take(event);
+      dispatch(event, screen_);
+      while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        dispatch(event, screen_);
       }
     }
     looked_at_ = now();
@@ -124,7 +114,6 @@ class WindowHost final : public host::Host {
   Screen screen_;
   Speaker speaker_;
   Micros looked_at_ = 0;  // when the events were last taken in
-  bool holding_ = false;  // a button went down: later events wait for the next call
 };
 
 }  // namespace
