@@ -136,9 +136,7 @@ void karomzun() {
         break;
       default: break;
     }
-    while (si_jugar == 1) {
-      // The game loop runs here: si_jugar = juego(nivel, jugadores) == 2 ? 1 : 0.
-      si_jugar = 0;
-    }
+    // "SI" at the end of a game plays the next one at once, at the menu's level.
+    while (si_jugar == 1) si_jugar = juego(nivel, jugadores) == 2 ? 1 : 0;
   }
 }

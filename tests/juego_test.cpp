@@ -188,6 +188,28 @@ class Juego : public Partida {
   }
 };
 
+// The whole program: games started from the menu.
+class ConElMenu : public Partida {
+ protected:
+  ConElMenu() : Partida([] { karomzun(); }) {}
+
+  // The menu's separator bar, with black below it where a game has its sky.
+  bool en_menu() const { return m.pixel(5, 266) == 1 && m.pixel(5, 300) == 0; }
+  std::vector<int> nombre_del_nivel() const { return campo(370, 270, 590, 302); }
+  // Waits for the menu, sets the level to 12 (Enter on the level row, which is highlighted
+  // first) and starts a game with "JUGAR"; the name of the level as the menu shows it.
+  std::vector<int> juega_al_nivel_12() {
+    EXPECT_TRUE(m.run_until([&] { return en_menu(); }, seconds(3)));
+    m.run_for(seconds(1));
+    m.key(ENTER);
+    m.run_for(ms(300));
+    const std::vector<int> nombre = nombre_del_nivel();
+    m.click(250, 330);
+    siguiente_figura();
+    return nombre;
+  }
+};
+
 // --- The end of the time, the replay question and what it leads to.
 
 struct Final {
@@ -245,6 +267,61 @@ TEST_F(Juego, TwentyBoresBuyFiftySecondsMore) {
   EXPECT_EQ(reloj(), reloj_49) << "49 seconds left, as at second 1";
   EXPECT_TRUE(respuestas.empty());
   EXPECT_FALSE(pregunta_a_la_vista());
+}
+
+// --- Games from the menu.
+
+enum class Vuelta { esc, esc_salir, no };
+
+class AlMenu : public ConElMenu, public ::testing::WithParamInterface<Vuelta> {};
+
+TEST_P(AlMenu, EscEscSalirAndNoGoBackToTheMenuWithItsLevel) {
+  const std::vector<int> nivel_12 = juega_al_nivel_12();
+  switch (GetParam()) {
+    case Vuelta::esc: m.key(ESC); break;
+    case Vuelta::esc_salir: m.click(100, 10); break;
+    case Vuelta::no:
+      ASSERT_TRUE(m.run_until([&] { return pregunta_a_la_vista(); }, seconds(60)));
+      m.key(TAB);
+      m.key(ENTER);
+      break;
+  }
+  ASSERT_TRUE(m.run_until([&] { return en_menu(); }, seconds(3)));
+  m.run_for(seconds(1));
+  EXPECT_EQ(nombre_del_nivel(), nivel_12);
+  EXPECT_FALSE(m.ended());
+}
+
+std::string nombre_de_vuelta(const ::testing::TestParamInfo<Vuelta>& caso) {
+  constexpr const char* nombres[] = {"Esc", "EscSalir", "No"};
+  return nombres[static_cast<int>(caso.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Salidas, AlMenu,
+                         ::testing::Values(Vuelta::esc, Vuelta::esc_salir, Vuelta::no),
+                         nombre_de_vuelta);
+
+TEST_F(ConElMenu, SiPlaysAFreshGameAtTheMenusLevel) {
+  juega_al_nivel_12();
+  const std::vector<int> reloj_inicial = reloj();
+  const std::vector<int> marcador_inicial = marcador();
+  for (int golpe = 0; golpe < 20; ++golpe) golpea_muermo();  // the bonus: level 11
+  EXPECT_NE(marcador(), marcador_inicial);
+  m.type("s");
+  // The bonus moved the end to game second 102, tick 1857.
+  ASSERT_TRUE(m.run_until([] { return seg >= 1857; }, seconds(120)));
+  m.run_for(ms(500));
+  EXPECT_FALSE(pregunta_a_la_vista()) << "the hall of fame comes first";
+  m.key(ENTER);  // closes the hall of fame and, left waiting, ends the name entry
+  ASSERT_TRUE(m.run_until([&] { return pregunta_a_la_vista(); }, seconds(2)));
+  m.key(ENTER);
+
+  const Figura primera = siguiente_figura();  // with its sweep: the sound is on again
+  EXPECT_EQ(reloj(), reloj_inicial);
+  EXPECT_EQ(marcador(), marcador_inicial);
+  // Level 12: a figure can be hit on its 12th tick (not at 11) and no more on its 13th (as at 15).
+  EXPECT_TRUE(golpe_en_el_tick(primera, 12));
+  EXPECT_FALSE(golpe_en_el_tick(siguiente_figura(), 13));
 }
 
 // --- Figures and hits.

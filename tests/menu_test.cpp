@@ -147,20 +147,19 @@ class Menu : public Scenario {
     EXPECT_TRUE(corre_hasta([&] { return columna(m).has_value(); }, seconds(2)));
     return fila();
   }
-  // The menu screen is up: its separator bar shows.
-  bool en_menu() { return m.pixel(5, 266) == 1; }
+  // The menu screen is up: its separator bar shows, with black below it (where a game shows
+  // its blue sky).
+  bool en_menu() { return m.pixel(5, 266) == 1 && m.pixel(5, 300) == 0; }
   // Chooses the row at `por` with the keyboard, the pointer out of the way, closes the screen
   // it shows with `cierre` and runs until the menu is back with its first arrow; the row that
-  // arrow marks. "JUGAR" comes straight back to the menu.
-  int vuelve_al_menu(int por = kJugar, Key cierre = Key::Enter) {
+  // arrow marks. A game from "JUGAR" closes only with ESC.
+  int vuelve_al_menu(int por, Key cierre = Key::Enter) {
     m.move(kFuera.x, kFuera.y);
     for (int k = 0; k < 5 && fila() != por; ++k) teclea(" ");
     m.key(Key::Enter);
-    if (por != kJugar) {
-      EXPECT_TRUE(corre_hasta([&] { return !en_menu(); }, seconds(2)));
-      corre(ms(500));
-      m.key(cierre);
-    }
+    EXPECT_TRUE(corre_hasta([&] { return !en_menu(); }, seconds(2)));
+    corre(por == kJugar ? seconds(2) : ms(500));  // a game draws its scene first
+    m.key(cierre);
     EXPECT_TRUE(corre_hasta([&] { return en_menu() && !columna(m).has_value(); }, seconds(2)));
     return espera_flecha();
   }
@@ -205,7 +204,7 @@ TEST_F(Menu, ArrowStartsAsAFlatDarkGreyLineAndOpensOut) {
 TEST_F(Menu, ArrowSpinsThroughColourFlipsAndGoesOnAfterAReturn) {
   corre(seconds(3));
   const std::size_t antes = vistas.size();
-  EXPECT_EQ(vuelve_al_menu(), kJugar);
+  EXPECT_EQ(vuelve_al_menu(kZundis), kZundis);
   corre(seconds(3));
   EXPECT_TRUE(std::count(vistas.begin() + static_cast<std::ptrdiff_t>(antes), vistas.end(),
                          std::nullopt) > 0)
@@ -307,7 +306,7 @@ TEST_P(Vueltas, KeepLevelAndHighlightAndTheClosingKeyDoesNotAct) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Vueltas,
-    ::testing::Values(Vuelta{"jugar", kJugar, Key::Enter},
+    ::testing::Values(Vuelta{"jugar_left_by_escape", kJugar, Key::Escape},
                       Vuelta{"zundis_closed_by_enter", kZundis, Key::Enter},
                       Vuelta{"zundis_closed_by_escape", kZundis, Key::Escape},
                       Vuelta{"historia_closed_by_enter", kHistoria, Key::Enter},
@@ -405,7 +404,7 @@ TEST_F(Menu, PressOnJugarLeavesTheMenuBeforeTheRelease) {
   espera_flecha();
   m.move(en_fila(kJugar).x, en_fila(kJugar).y);
   m.press();
-  EXPECT_TRUE(m.run_until([&] { return !columna(m).has_value(); }, ms(100)));
+  EXPECT_TRUE(m.run_until([&] { return !en_menu(); }, ms(100)));
   m.release();
 }
 
@@ -451,7 +450,7 @@ TEST_F(Menu, EachShowingDrawsTheNextSkyOfTheUnseededGenerator) {
   ASSERT_NE(primero, segundo);
   espera_flecha();
   compara_cielo(m, primero);
-  vuelve_al_menu();
+  vuelve_al_menu(kZundis);
   compara_cielo(m, segundo);
 }
 
