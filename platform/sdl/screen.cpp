@@ -4,44 +4,14 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <string_view>
+
+#include "picture.h"
 
 namespace sdl {
 namespace {
-
-constexpr std::array<std::uint32_t, 16> kPalette = {
-    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
-    0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,
-};
-
-// The classic arrow, its tip on the pointer's pixel: X black outline, o white body.
-// clang-format off
-constexpr std::array<std::string_view, 19> kArrow = {
-    "X",
-    "XX",
-    "XoX",
-    "XooX",
-    "XoooX",
-    "XooooX",
-    "XoooooX",
-    "XooooooX",
-    "XoooooooX",
-    "XooooooooX",
-    "XoooooXXXXX",
-    "XooXooX",
-    "XoX XooX",
-    "XX  XooX",
-    "X    XooX",
-    "     XooX",
-    "      XooX",
-    "      XooX",
-    "       XX",
-};
-// clang-format on
 
 [[noreturn]] void fail(const char* what) {
   std::fprintf(stderr, "karomzun: cannot open the game's window: %s (%s)\n", what, SDL_GetError());
@@ -67,21 +37,6 @@ bool open_display() {
     }
   }
   return true;
-}
-
-void draw_arrow(std::uint32_t* pixels, int pitch, int x, int y) {
-  for (int row = 0; row < static_cast<int>(kArrow.size()); ++row) {
-    const int py = y + row;
-    if (py < 0 || py >= gfx::kHeight) continue;
-    auto* line = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(pixels) +
-                                                  static_cast<std::ptrdiff_t>(py) * pitch);
-    for (int column = 0; column < static_cast<int>(kArrow[row].size()); ++column) {
-      const int px = x + column;
-      const char mark = kArrow[row][column];
-      if (px < 0 || px >= gfx::kWidth || mark == ' ') continue;
-      line[px] = mark == 'X' ? kPalette[0] : kPalette[15];
-    }
-  }
 }
 
 }  // namespace
@@ -154,14 +109,8 @@ void Screen::convert(const host::Frame& frame) {
   void* locked = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture_, nullptr, &locked, &pitch) != 0) return;
-  auto* pixels = static_cast<std::uint32_t*>(locked);
-  for (int y = 0; y < gfx::kHeight; ++y) {
-    auto* line = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked) +
-                                                  static_cast<std::ptrdiff_t>(y) * pitch);
-    const std::uint8_t* source = frame.pixels + static_cast<std::ptrdiff_t>(y) * gfx::kWidth;
-    for (int x = 0; x < gfx::kWidth; ++x) line[x] = kPalette[source[x] & 15];
-  }
-  if (frame.pointer_shown) draw_arrow(pixels, pitch, frame.pointer_x, frame.pointer_y);
+  hosts::paint(frame, hosts::kArgb, static_cast<std::uint32_t*>(locked),
+               pitch / static_cast<int>(sizeof(std::uint32_t)));
   SDL_UnlockTexture(texture_);
 }
 

@@ -14,7 +14,7 @@ constexpr int kLatency = 2 * kBlock;
 
 Speaker::Speaker(host::Micros (*clock)()) : clock_(clock) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-  wave_ = std::make_unique<SpeakerWave>(kRate, kLatency);
+  wave_ = std::make_unique<hosts::SpeakerWave>(kRate, kLatency);
   SDL_AudioSpec want{};
   want.freq = kRate;
   want.format = AUDIO_S16SYS;

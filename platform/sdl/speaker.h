@@ -27,7 +27,7 @@ class Speaker {
   static void fill(void* self, std::uint8_t* stream, int bytes);
 
   host::Micros (*clock_)();
-  std::unique_ptr<SpeakerWave> wave_;
+  std::unique_ptr<hosts::SpeakerWave> wave_;
   std::uint32_t device_ = 0;  // 0: no device
 };
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace sdl {
+namespace hosts {
 namespace {
 
 constexpr host::Micros kMicrosPerSecond = 1'000'000;
@@ -85,4 +85,4 @@ std::int16_t SpeakerWave::next_sample() {
   return static_cast<std::int16_t>(std::lround(value * kAmplitude));
 }
 
-}  // namespace sdl
+}  // namespace hosts

@@ -8,7 +8,7 @@
 
 #include "platform/host.h"
 
-namespace sdl {
+namespace hosts {
 
 class SpeakerWave {
  public:
@@ -21,8 +21,9 @@ class SpeakerWave {
 
   // Called from the game's thread: from host time `at` on the speaker sounds `hz` (0: silence).
   void change(host::Micros at, int hz);
-  // Called from the audio thread: fills `out` with `frames` mono samples; `now` is the host time
-  // of the call, which ties the sample clock to the host clock.
+  // Called where the samples are made (SDL's audio thread, the page's audio scheduler): fills
+  // `out` with `frames` mono samples; `now` is the host time of the call, which ties the sample
+  // clock to the host clock.
   void render(std::int16_t* out, int frames, host::Micros now);
 
  private:
@@ -49,4 +50,4 @@ class SpeakerWave {
   double phase_ = 0.0;  // 0..1 through one period; the first half is high
 };
 
-}  // namespace sdl
+}  // namespace hosts
