@@ -1,0 +1,137 @@
+// The browser host: the clock, polls and waits that hand the main thread back to the page, the
+// picture on the canvas, and the end of the program.
+#include "host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <ctime>
+#include <optional>
+#include <vector>
+
+#include "events.h"
+#include "page.h"
+#include "picture.h"
+#include "speaker.h"
+#include "storage.h"
+
+namespace web {
+namespace {
+
+using host::Micros;
+
+// Where the game runs: its saved files and the shipped story live here.
+constexpr const char* kWorkingFolder = "/karomzun";
+// Polls closer together than this, counted from the last rest, make a spin that rests.
+constexpr Micros kSpinBeforeRest = 50;
+// How long a spinning poll rests, unless input comes first.
+constexpr int kRestMillis = 1;
+// A wait sleeps in slices this long at most, to keep the sound queued.
+constexpr Micros kSlice = 10'000;
+// A picture that is not urgent waits this long after the last one shown.
+constexpr Micros kRefresh = 16'667;
+// How often the files of the working folder are looked at for changes to keep.
+constexpr Micros kStorageEvery = 100'000;
+
+class PageHost final : public host::Host {
+ public:
+  PageHost() : start_(emscripten_get_now()), storage_(kWorkingFolder) { karom_page_open(); }
+
+  Micros now() override { return static_cast<Micros>((emscripten_get_now() - start_) * 1000.0); }
+
+  std::int64_t wall_clock() override { return std::time(nullptr); }
+
+  // A tight loop of polls rests for up to a millisecond now and then; input ends the rest.
+  void poll() override {
+    take_events();
+    if (now() - rested_at_ < kSpinBeforeRest) return;
+    rest(kRestMillis, true);
+  }
+
+  // Whole milliseconds are slept through the page's timers, the last fraction in turns of its
+  // event loop, so that the wait ends on time.
+  void sleep_until(Micros deadline) override {
+    take_events();
+    for (Micros left = deadline - now(); left > 0; left = deadline - now()) {
+      rest(static_cast<int>(std::min(left, kSlice) / 1000), false);
+    }
+    take_events();
+  }
+
+  void present(const host::Frame& frame, bool urgent) override {
+    const Shown wanted = shown_for(frame);
+    if (shown_ && *shown_ == wanted) {
+      held_back_ = false;
+      return;
+    }
+    latest_ = frame;
+    held_back_ = true;
+    if (urgent || now() - shown_at_ >= kRefresh) show(wanted);
+  }
+
+  void speaker(Micros at, int hz) override { speaker_.change(at, hz); }
+
+  // A page cannot move the real pointer: the picture's pointer stays where the driver put it
+  // until the real one moves.
+  void warp_pointer(int, int) override {}
+
+  [[noreturn]] void exit(int status) override {
+    storage_.keep_changes();
+    karom_page_ended(status);
+    emscripten_force_exit(status);
+  }
+
+ private:
+  struct Shown {
+    std::uint64_t version;
+    bool pointer_shown;
+    int pointer_x;
+    int pointer_y;
+
+    bool operator==(const Shown&) const = default;
+  };
+
+  // Hands the main thread to the page; before that the picture held back is shown, sound is
+  // queued and changed files are kept.
+  void rest(int millis, bool until_input) {
+    if (held_back_) show(shown_for(latest_));
+    speaker_.top_up(now());
+    if (now() - storage_checked_at_ >= kStorageEvery) {
+      storage_.keep_changes();
+      storage_checked_at_ = now();
+    }
+    karom_page_rest(millis, until_input ? 1 : 0);
+    take_events();
+    rested_at_ = now();
+  }
+
+  static Shown shown_for(const host::Frame& frame) {
+    return {frame.version, frame.pointer_shown, frame.pointer_shown ? frame.pointer_x : 0,
+            frame.pointer_shown ? frame.pointer_y : 0};
+  }
+
+  void show(const Shown& wanted) {
+    hosts::paint(latest_, hosts::kRgbaBytes, pixels_.data(), gfx::kWidth);
+    karom_page_show(pixels_.data());
+    shown_ = wanted;
+    shown_at_ = now();
+    held_back_ = false;
+  }
+
+  const double start_;  // page time of the start, in milliseconds
+  Storage storage_;
+  Speaker speaker_;
+  std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(gfx::kWidth * gfx::kHeight);
+  host::Frame latest_{};
+  std::optional<Shown> shown_;
+  bool held_back_ = false;  // latest_ differs from what the canvas shows
+  Micros shown_at_ = 0;
+  Micros rested_at_ = 0;
+  Micros storage_checked_at_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<host::Host> open_host() { return std::make_unique<PageHost>(); }
+
+}  // namespace web

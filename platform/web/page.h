@@ -1,0 +1,43 @@
+// The page side of the browser host (page.js), as the host's C++ code calls it.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// Called once at start: takes the canvas and listens to the page's keys and pointer.
+void karom_page_open();
+// Takes the oldest input event: answers its kind (kPageNone when none waits) and fills
+// `values` (x, y, button, down) and the key's name.
+int karom_page_take_event(int* values, char* name, int name_size);
+// Shows 640x480 pixels of R, G, B, A bytes.
+void karom_page_show(const std::uint32_t* pixels);
+// Hands the main thread to the browser for `ms` milliseconds, or less when `until_input` and
+// input comes; 0 gives it one turn of its event loop.
+void karom_page_rest(int ms, int until_input);
+// The sound stops and the page shows that the program has ended with `status`.
+void karom_page_ended(int status);
+
+// The sample rate of running audio; 0 until the player's first key or click.
+int karom_audio_rate();
+// Seconds of sound queued ahead of what plays now.
+double karom_audio_ahead();
+// Queues `frames` samples after those queued.
+void karom_audio_queue(const std::int16_t* samples, int frames);
+
+// Writes the files kept in the browser's storage into `folder`.
+void karom_storage_restore(const char* folder);
+// Keeps file `name`; false when the browser refuses.
+int karom_storage_put(const char* name, const char* bytes, int size);
+void karom_storage_remove(const char* name);
+}
+
+namespace web {
+
+// The kinds of input event that karom_page_take_event answers.
+inline constexpr int kPageNone = 0;
+inline constexpr int kPageKey = 1;
+inline constexpr int kPageMove = 2;
+inline constexpr int kPageButton = 3;
+
+}  // namespace web

@@ -1,0 +1,35 @@
+// The speaker through Web Audio: blocks of the square wave rendered on the page's main thread and
+// queued a little ahead of what plays.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "platform/host.h"
+#include "speaker_wave.h"
+
+namespace web {
+
+class Speaker {
+ public:
+  // Called from the host's speaker(): from host time `at` on the speaker sounds `hz` (0: silence).
+  // Until audio runs (the player's first key or click) only the tone of the moment is kept, and
+  // it sounds once audio starts.
+  void change(host::Micros at, int hz);
+  // Called on every poll and through every wait: queues sound up to the latency ahead of what
+  // plays. Without audio it does nothing.
+  void top_up(host::Micros now);
+
+ private:
+  static constexpr int kBlock = 512;  // 10.7 ms at 48 kHz
+
+  bool start(host::Micros now);
+
+  std::unique_ptr<hosts::SpeakerWave> wave_;
+  host::Micros latency_ = 0;
+  int hz_before_start_ = 0;
+  std::array<std::int16_t, kBlock> block_{};
+};
+
+}  // namespace web
