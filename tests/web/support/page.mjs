@@ -1,0 +1,134 @@
+// The game's page in headless Chromium: the served site, the picture read from screenshots,
+// input given in picture pixels, and deadlines kept on the Node side (a timer inside the page
+// does not fire while the program holds its main thread).
+import {execFileSync} from 'node:child_process';
+import {dirname, resolve} from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {chromium} from 'playwright-core';
+
+import {decodePng} from './png.mjs';
+import {serve} from './server.mjs';
+
+export const kWidth = 640;
+export const kHeight = 480;
+
+// The 16 colours as 0xRRGGBB, by colour number.
+const kPalette = [
+  0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+  0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+];
+
+const here = dirname(fileURLToPath(import.meta.url));
+const kSite = process.env.KAROM_WEB_SITE ?? resolve(here, '../../../build-web/site');
+
+// Serves the site and starts a headless Chromium, the one found on PATH. Answers the browser,
+// the page's URL and the function that stops both.
+export async function openSite() {
+  const {server, url} = await serve(kSite);
+  const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
+  const browser = await chromium.launch({executablePath, args: ['--no-sandbox']});
+  const close = async () => {
+    await browser.close();
+    server.close();
+  };
+  return {browser, url, close};
+}
+
+// Settles with `promise`, or fails once `ms` have passed.
+export async function within(promise, ms, what) {
+  let timer;
+  const deadline = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what}: nothing after ${ms} ms`)), ms);
+  });
+  try {
+    return await Promise.race([promise, deadline]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
+// Asks `check` again every 50 ms until it answers something truthy, which it returns; fails with
+// what `check` last answered once `ms` have passed.
+export async function until(check, ms, what) {
+  const end = Date.now() + ms;
+  let last;
+  for (;;) {
+    last = await check();
+    if (last) return last;
+    if (Date.now() > end) throw new Error(`${what}: not within ${ms} ms (last: ${last})`);
+    await new Promise(done => setTimeout(done, 50));
+  }
+}
+
+// One screenshot of the canvas, read in picture pixels.
+class Picture {
+  constructor(png) {
+    this.png = png;
+    this.scale = png.width / kWidth;
+  }
+
+  // The colour of picture pixel (x, y) as 0xRRGGBB, taken at the pixel's centre on the screen.
+  rgb(x, y) {
+    return this.png.rgb(Math.floor((x + 0.5) * this.scale), Math.floor((y + 0.5) * this.scale));
+  }
+
+  // The colour number of picture pixel (x, y); -1 for a colour not in the palette.
+  colour(x, y) { return kPalette.indexOf(this.rgb(x, y)); }
+
+  // How many pixels of the box, bounds included, have colour number `c`.
+  count(c, left, top, right, bottom) {
+    let n = 0;
+    for (let y = top; y <= bottom; ++y) {
+      for (let x = left; x <= right; ++x) n += this.colour(x, y) === c ? 1 : 0;
+    }
+    return n;
+  }
+}
+
+// The game in one page of `context`, its viewport `width` x `height` CSS pixels.
+export class GamePage {
+  static async open(context, url, {width = kWidth, height = kHeight} = {}) {
+    const page = await context.newPage();
+    await page.setViewportSize({width, height});
+    await within(page.goto(url), 10000, 'page load');
+    return new GamePage(page);
+  }
+
+  constructor(page) { this.page = page; }
+
+  async picture() {
+    const shot = await within(this.page.locator('#picture').screenshot(), 10000, 'screenshot');
+    return new Picture(decodePng(shot));
+  }
+
+  // Waits until the picture satisfies `check(picture)`; answers that picture.
+  async pictureUntil(check, ms, what) {
+    return until(async () => {
+      const picture = await this.picture();
+      return check(picture) ? picture : null;
+    }, ms, what);
+  }
+
+  // The page point at the centre of picture pixel (x, y).
+  async pagePoint(x, y) {
+    const box = await this.page.locator('#picture').boundingBox();
+    return [box.x + (x + 0.5) * box.width / kWidth, box.y + (y + 0.5) * box.height / kHeight];
+  }
+
+  async pointTo(x, y) {
+    const [px, py] = await this.pagePoint(x, y);
+    await this.page.mouse.move(px, py);
+  }
+
+  async click(x, y) {
+    const [px, py] = await this.pagePoint(x, y);
+    await this.page.mouse.click(px, py);
+  }
+
+  async press(key) { await this.page.keyboard.press(key); }
+
+  // The exit status once the program has ended, null before.
+  async ended() {
+    return within(this.page.evaluate(() => window.karomEnded ?? null), 5000, 'page script');
+  }
+}
