@@ -61,7 +61,7 @@ TEST(SpeakerWave, ToneLastsItsTimeToTheFrameAndSilenceFollows) {
     std::ptrdiff_t frames;
   };
   const Case cases[] = {
-      {kFirstCallback, 2000, 1000, 96},      {kFirstCallback + 1234, 2000, 1000, 96},
+      {kFirstCallback, 2000, 1000, 96},       {kFirstCallback + 1234, 2000, 1000, 96},
       {kFirstCallback + 5300, 2000, 440, 96}, {kFirstCallback + 777, 50'000, 2500, 2400},
       {kFirstCallback + 20'011, 125, 200, 6},
   };
