@@ -90,9 +90,7 @@ void take_events() {
     }
     input::move(values[0], values[1]);
     if (kind != kPageButton) continue;
-    const bool down = values[3] != 0;
-    input::button(values[2] == 0 ? input::Button::Left : input::Button::Right, down);
-    if (down) return;
+    input::button(values[2] == 0 ? input::Button::Left : input::Button::Right, values[3] != 0);
   }
 }
 

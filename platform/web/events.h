@@ -3,9 +3,7 @@
 
 namespace web {
 
-// Called on every poll and wait: hands the page's waiting input to the platform, up to and
-// including a button going down; what came after it waits for the next call, so that the
-// program sees the button down even when its release came at once.
+// Called when the host looks at the input: hands all the page's waiting input to the platform.
 void take_events();
 
 }  // namespace web

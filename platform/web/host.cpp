@@ -22,8 +22,9 @@ using host::Micros;
 
 // Where the game runs: its saved files and the shipped story live here.
 constexpr const char* kWorkingFolder = "/karomzun";
-// Polls closer together than this, counted from the last rest, make a spin that rests.
-constexpr Micros kSpinBeforeRest = 50;
+// Polls this close to the last look at the input see what it saw; a later one rests and looks
+// again. (The page's clock may tick in steps of 100 us.)
+constexpr Micros kSpinBeforeRest = 200;
 // How long a spinning poll rests, unless input comes first.
 constexpr int kRestMillis = 1;
 // A wait sleeps in slices this long at most, to keep the sound queued.
@@ -41,21 +42,21 @@ class PageHost final : public host::Host {
 
   std::int64_t wall_clock() override { return std::time(nullptr); }
 
-  // A tight loop of polls rests for up to a millisecond now and then; input ends the rest.
+  // The polls of one pass of a loop see the same input; a loop of polls rests for up to a
+  // millisecond between passes, less when input comes.
   void poll() override {
-    take_events();
-    if (now() - rested_at_ < kSpinBeforeRest) return;
+    if (now() - looked_at_ < kSpinBeforeRest) return;
     rest(kRestMillis, true);
   }
 
   // Whole milliseconds are slept through the page's timers, the last fraction in turns of its
   // event loop, so that the wait ends on time.
   void sleep_until(Micros deadline) override {
-    take_events();
+    look();
     for (Micros left = deadline - now(); left > 0; left = deadline - now()) {
       rest(static_cast<int>(std::min(left, kSlice) / 1000), false);
     }
-    take_events();
+    look();
   }
 
   void present(const host::Frame& frame, bool urgent) override {
@@ -101,8 +102,12 @@ class PageHost final : public host::Host {
       storage_checked_at_ = now();
     }
     karom_page_rest(millis, until_input ? 1 : 0);
+    look();
+  }
+
+  void look() {
     take_events();
-    rested_at_ = now();
+    looked_at_ = now();
   }
 
   static Shown shown_for(const host::Frame& frame) {
@@ -126,7 +131,7 @@ class PageHost final : public host::Host {
   std::optional<Shown> shown_;
   bool held_back_ = false;  // latest_ differs from what the canvas shows
   Micros shown_at_ = 0;
-  Micros rested_at_ = 0;
+  Micros looked_at_ = 0;  // when the input was last taken in
   Micros storage_checked_at_ = 0;
 };
 

@@ -1,4 +1,4 @@
-// The browser host on its own: the picture on the canvas at whole scales, the pointer in picture
+// The browser host under the game: the picture on the canvas at whole scales, the pointer in picture
 // pixels, keys reaching the program, sound starting on the first key, and a page that stays
 // responsive while the program polls.
 import assert from 'node:assert/strict';
@@ -7,8 +7,8 @@ import {after, before, describe, test} from 'node:test';
 import {GamePage, openSite, until, within} from './support/page.mjs';
 
 const kBlack = 0;
+const kBlue = 1;
 const kWhite = 15;
-const kArrowBody = 58;  // white pixels of the arrow
 
 let site;
 before(async () => { site = await openSite(); });
@@ -25,6 +25,9 @@ function arrowAt(picture, x, y) {
          picture.colour(x + 1, y + 9) === kWhite && picture.colour(x + 8, y + 9) === kWhite;
 }
 
+// The menu's blue bar across the whole picture, rows 265 to 268.
+function barShown(picture) { return picture.count(kBlue, 0, 265, 639, 268) === 640 * 4; }
+
 describe('picture', () => {
   const cases = [
     {scale: 1, size: {width: 640, height: 480}},
@@ -34,17 +37,21 @@ describe('picture', () => {
   for (const {scale, size} of cases) {
     test(`fills the canvas at scale ${scale}, pixels sharp, the pointer at the centre`, async () => {
       const game = await openGame(size);
-      const picture = await game.pictureUntil(p => arrowAt(p, 320, 240), 10000, 'pointer');
+      const picture = await game.pictureUntil(p => arrowAt(p, 320, 240) && barShown(p), 10000,
+                                              'menu and pointer');
       assert.equal(picture.png.width, 640 * scale);
       assert.equal(picture.png.height, 480 * scale);
-      for (let dy = 0; dy < scale; ++dy) {
-        for (let dx = 0; dx < scale; ++dx) {
-          assert.equal(picture.png.rgb(321 * scale + dx, 242 * scale + dy), 0xFFFFFF);
-          assert.equal(picture.png.rgb(320 * scale + dx, 242 * scale + dy), 0x000000);
+      // Every screen pixel of a picture pixel has its colour: no smoothing at any edge.
+      for (let y = 200; y < 300; ++y) {
+        for (let x = 140; x < 360; ++x) {
+          const rgb = picture.rgb(x, y);
+          for (let dy = 0; dy < scale; ++dy) {
+            for (let dx = 0; dx < scale; ++dx) {
+              assert.equal(picture.png.rgb(x * scale + dx, y * scale + dy), rgb, `${x},${y}`);
+            }
+          }
         }
       }
-      assert.equal(picture.count(kWhite, 0, 0, 639, 479), kArrowBody);
-      assert.equal(picture.count(kBlack, 0, 0, 639, 479), 640 * 480 - kArrowBody);
       await game.page.context().close();
     });
   }
@@ -83,8 +90,7 @@ describe('keys and page', () => {
     await game.pictureUntil(p => arrowAt(p, 320, 240), 10000, 'first picture');
     assert.equal(await game.ended(), null);
     await game.press('x');
-    await game.press('Enter');
-    assert.equal(await game.ended(), null, 'other keys are read and passed over');
+    assert.equal(await game.ended(), null, 'another key is read and passed over');
     await game.press('Escape');
     assert.equal(await until(async () => (await game.ended()) !== null, 5000, 'end'), true);
     assert.equal(await game.ended(), 0);
