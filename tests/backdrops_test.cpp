@@ -23,14 +23,13 @@ class Backdrop : public Scenario {
   // Runs `frames` backdrop frames, clears the screen, runs one more and waits.
   sim::Machine& frames_then_one_more(int frames) {
     return start([this, frames] {
-      int driver = 0, mode = 0;
-      gfx::initgraph(&driver, &mode, "");
+      open_surface();
       for (int i = 0; i < frames; ++i) fondopuntuaciones();
       gfx::setfillstyle(1, 0);
       gfx::bar(0, 0, 639, 479);
       fondopuntuaciones();
       drawn = true;
-      for (;;) dos::kbhit();
+      idle_for_ever();
     });
   }
   void expect_points(sim::Machine& m, const std::vector<Point>& points) {
@@ -76,11 +75,10 @@ TEST_F(Backdrop, ALaterShowingGoesOnFromTheCounter) {
 
 TEST_F(Backdrop, TheErasedCirclesOfTheLastFrameAreGone) {
   sim::Machine& m = start([this] {
-    int driver = 0, mode = 0;
-    gfx::initgraph(&driver, &mode, "");
+    open_surface();
     for (int i = 0; i < 5; ++i) fondopuntuaciones();
     drawn = true;
-    for (;;) dos::kbhit();
+    idle_for_ever();
   });
   // Frame 5 erased the rings of radius 4 and drew radius 5 (circle 12: 0, its centre).
   expect_points(m, {{24, 340, 0}, {25, 340, 6}, {64, 240, 0}, {65, 240, 9}, {600, 360, 12}});
@@ -94,13 +92,12 @@ TEST_F(Backdrop, PastItsWrapTheCounterGivesNoNegativeRadius) {
 
 TEST_F(Backdrop, TheStoryBackdropHasTenPointsARowAndNoWhite) {
   sim::Machine& m = start([this] {
-    int driver = 0, mode = 0;
-    gfx::initgraph(&driver, &mode, "");
+    open_surface();
     gfx::setfillstyle(1, 15);
     gfx::bar(0, 0, 639, 479);
     pinta_historia();
     drawn = true;
-    for (;;) dos::kbhit();
+    idle_for_ever();
   });
   ASSERT_TRUE(m.run_until([&] { return drawn; }, seconds(10)));
   std::set<int> colours;

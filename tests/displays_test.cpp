@@ -71,9 +71,7 @@ std::vector<Medida> reloj_medido;
 std::array<Cuadro, 4> cuadros;
 
 void mide() {
-  int driver = 0;
-  int mode = 0;
-  gfx::initgraph(&driver, &mode, "");
+  open_surface();
   for (const Caso& c : casos_puntos) {
     const int m = margen(c.valor, 8, 3);
     marcador();
@@ -98,7 +96,7 @@ void mide() {
   pinta_tiempo(50, 43);
   cuadros[2] = copia(campo_puntos);
   cuadros[3] = copia(campo_reloj);
-  for (;;) dos::kbhit();
+  idle_for_ever();
 }
 
 class Displays : public Scenario {

@@ -23,13 +23,11 @@ struct Dibujo {
 class Figure : public Scenario, public ::testing::WithParamInterface<Dibujo> {
  protected:
   sim::Machine& m = start([d = GetParam()] {
-    int driver = 0;
-    int mode = 0;
-    gfx::initgraph(&driver, &mode, "");
+    open_surface();
     gfx::setfillstyle(1, 15);
     gfx::bar(0, 0, 639, 479);
     elpersonaje(kX, kY, d.color, d.personaje);
-    for (;;) dos::kbhit();
+    idle_for_ever();
   });
 };
 

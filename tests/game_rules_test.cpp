@@ -15,16 +15,6 @@
 
 namespace {
 
-void abre_pantalla() {
-  int driver = 0;
-  int mode = 0;
-  gfx::initgraph(&driver, &mode, "");
-}
-
-[[noreturn]] void espera_siempre() {
-  for (;;) dos::kbhit();
-}
-
 struct Punto {
   int x;
   int y;
@@ -98,7 +88,7 @@ TEST_F(Figures, TakeThreeDrawsEachInTheOrderWindowKindColour) {
   constexpr unsigned semilla = 20240;
   constexpr int cuantas = 40;
   sim::Machine& m = start([] {
-    abre_pantalla();
+    open_surface();
     dos::srand(semilla);
     for (int n = 0; n < cuantas; ++n) {
       regeneraventanas();
@@ -109,7 +99,7 @@ TEST_F(Figures, TakeThreeDrawsEachInTheOrderWindowKindColour) {
       f.onda = gfx::getpixel(f.x, f.y + 6);
       figuras.push_back(f);
     }
-    espera_siempre();
+    idle_for_ever();
   });
   m.run_for(ms(10));
   ASSERT_EQ(figuras.size(), static_cast<std::size_t>(cuantas));
@@ -148,13 +138,13 @@ TEST_F(Figures, AHitCentresAndShowsThePointerAndCountsMinusOneForAZundi) {
   };
   static constexpr Caso casos[] = {{0, 0, -1}, {0, 1, 1}, {5, 2, 6}, {-3, 0, -4}, {19, 1, 20}};
   sim::Machine& m = start([] {
-    abre_pantalla();
+    open_surface();
     for (const Caso& c : casos) {
       std::int16_t puntos = c.antes;
       acierto(&puntos, c.personaje);
       marcas.push_back(puntos);
     }
-    espera_siempre();
+    idle_for_ever();
   });
   m.move(500, 120);
   m.run_for(ms(10));
@@ -214,7 +204,7 @@ class TimeBonus : public Scenario {};
 
 TEST_F(TimeBonus, ComesOncePerThresholdAndTheTimeEndsAtOrAfterTheEndSecond) {
   sim::Machine& m = start([] {
-    abre_pantalla();
+    open_surface();
     reinicia_timer();
     edificio();
     int nivel = 15;
@@ -225,7 +215,7 @@ TEST_F(TimeBonus, ComesOncePerThresholdAndTheTimeEndsAtOrAfterTheEndSecond) {
       vistos.push_back({p.puntos, p.segundos, fin, nivel, fase, controlpuntos});
       dos::delay(1000);  // a pause between the passes, to look at the door
     }
-    espera_siempre();
+    idle_for_ever();
   });
   ASSERT_TRUE(m.run_until([&] { return aviso(m).visto; }, seconds(3)));
   const host::Micros shown_at = m.time();

@@ -21,12 +21,10 @@ struct Muestra {
 class GameScene : public Scenario {
  protected:
   sim::Machine& m = start([] {
-    int driver = 0;
-    int mode = 0;
-    gfx::initgraph(&driver, &mode, "");
+    open_surface();
     mostraraton(1);
     ento_juego(0);
-    for (;;) dos::kbhit();
+    idle_for_ever();
   });
 
   void expect_samples(const std::vector<Muestra>& muestras) {

@@ -81,8 +81,7 @@ class Entry : public Scenario {
 
   sim::Machine& enter(int puntos, bool showing_first = false) {
     return start([this, puntos, showing_first] {
-      int driver = 0, mode = 0;
-      gfx::initgraph(&driver, &mode, "");
+      open_surface();
       inicializaraton();
       if (showing_first) muestra(tabla.data());
       escribe(tabla.data(), puntos, calcula_puesto(tabla.data(), puntos));
@@ -243,15 +242,14 @@ class Showing : public Scenario {
 
   sim::Machine& show() {
     return start([this] {
-      int driver = 0, mode = 0;
-      gfx::initgraph(&driver, &mode, "");
+      open_surface();
       inicializaraton();
       mostraraton(1);
       muestra(tabla.data());
       returned = true;
       key_left = dos::kbhit();
       if (key_left) key = dos::getch();
-      for (;;) dos::kbhit();
+      idle_for_ever();
     });
   }
   bool returns_within(sim::Machine& m, host::Micros limit) {

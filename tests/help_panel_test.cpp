@@ -39,9 +39,7 @@ int tecla = -1;
 class HelpPanel : public Scenario {
  protected:
   sim::Machine& m = start([] {
-    int driver = 0;
-    int mode = 0;
-    gfx::initgraph(&driver, &mode, "");
+    open_surface();
     gfx::setfillstyle(1, 1);
     gfx::bar(0, 0, 639, 479);
     mostraraton(1);
@@ -49,7 +47,7 @@ class HelpPanel : public Scenario {
     devuelta = true;
     devuelta_en = host::current().now();
     tecla = dos::getch();
-    for (;;) dos::kbhit();
+    idle_for_ever();
   });
   host::Micros unrolling_from = 0;
 

@@ -34,17 +34,11 @@ std::vector<int> respuestas;  // what each game answered
 // The program's start-up, then games for as long as the player wants another; then it polls
 // on with the ticks as the last game left them.
 void juega() {
-  reinicia_timer();
-  int driver = 0;
-  int mode = 0;
-  gfx::initgraph(&driver, &mode, "");
-  inicializaraton();
-  limitaratonX();
-  limitaratonY();
+  start_up();
   do {
     respuestas.push_back(juego(nivel_de_juego, tabla));
   } while (respuestas.back() == 2);
-  for (;;) dos::kbhit();
+  idle_for_ever();
 }
 
 constexpr int VENTANAS[4][2] = {{135, 120}, {505, 120}, {135, 360}, {505, 360}};

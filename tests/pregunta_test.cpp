@@ -22,9 +22,7 @@ struct PorNombre {
 int respuesta = 0;  // what the dialog answered; 0 while it runs
 
 void pregunta_una_vez() {
-  int driver = 0;
-  int mode = 0;
-  gfx::initgraph(&driver, &mode, "");
+  open_surface();
   inicializaraton();
   limitaratonX();
   limitaratonY();

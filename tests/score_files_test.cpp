@@ -125,8 +125,7 @@ TEST_F(ScoreFiles, OnlyTheMissingFileIsCreated) {
 TEST_F(ScoreFiles, AFirstEntryOfSevenByAPlayerWhoTypedNothing) {
   bool saved = false;
   sim::Machine& m = start([&] {
-    int driver = 0, mode = 0;
-    gfx::initgraph(&driver, &mode, "");
+    open_surface();
     inicializaraton();
     Tabla tabla;
     abrefichero();
@@ -135,7 +134,7 @@ TEST_F(ScoreFiles, AFirstEntryOfSevenByAPlayerWhoTypedNothing) {
     escribe(tabla.data(), 7, calcula_puesto(tabla.data(), 7));
     escribefichero(tabla.data());
     saved = true;
-    for (;;) dos::kbhit();
+    idle_for_ever();
   });
   m.key(input::Key::Enter);
   ASSERT_TRUE(m.run_until([&] { return saved; }, seconds(2)));

@@ -24,11 +24,9 @@ class Sweeps : public Scenario, public ::testing::WithParamInterface<Barrido> {}
 TEST_P(Sweeps, RiseToneByToneAndEndInSilence) {
   const Barrido& b = GetParam();
   sim::Machine& m = start([tocar = b.tocar] {
-    int driver = 0;
-    int mode = 0;
-    gfx::initgraph(&driver, &mode, "");
+    open_surface();
     tocar();
-    for (;;) dos::kbhit();
+    idle_for_ever();
   });
   m.run_for(seconds(1));
   ASSERT_FALSE(m.tones().empty());

@@ -29,15 +29,14 @@ class Story : public Scenario {
   }
   sim::Machine& show() {
     return start([this] {
-      int driver = 0, mode = 0;
-      gfx::initgraph(&driver, &mode, "");
+      open_surface();
       inicializaraton();
       mostraraton(1);
       lee_historia();
       returned = true;
       key_left = dos::kbhit();
       if (key_left) key = dos::getch();
-      for (;;) dos::kbhit();
+      idle_for_ever();
     });
   }
   bool returns_within(host::Micros limit) {

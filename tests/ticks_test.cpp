@@ -11,14 +11,10 @@ namespace {
 std::int64_t counted = 0;
 void count_tick() { ++counted; }
 
-void poll_for_ever() {
-  for (;;) dos::kbhit();
-}
-
 class Ticks : public Scenario {};
 
 TEST_F(Ticks, TheNineHundredTenthTickFallsAtFiftySeconds) {
-  sim::Machine& m = start(poll_for_ever);
+  sim::Machine& m = start(idle_for_ever);
   ticks::setvect(count_tick);
   m.run_for(ms(49982));
   EXPECT_EQ(counted, 909);
@@ -27,7 +23,7 @@ TEST_F(Ticks, TheNineHundredTenthTickFallsAtFiftySeconds) {
 }
 
 TEST_F(Ticks, StandStillWhileTheHandlerIsOffAndGoOnAfterwards) {
-  sim::Machine& m = start(poll_for_ever);
+  sim::Machine& m = start(idle_for_ever);
   const ticks::Handler system = ticks::getvect();
   ticks::setvect(count_tick);
   m.run_for(seconds(10));
@@ -42,7 +38,7 @@ TEST_F(Ticks, StandStillWhileTheHandlerIsOffAndGoOnAfterwards) {
 }
 
 TEST_F(Ticks, KeepToTheClockOverTenMinutes) {
-  sim::Machine& m = start(poll_for_ever, {.poll_step = 1000});
+  sim::Machine& m = start(idle_for_ever, {.poll_step = 1000});
   ticks::setvect(count_tick);
   for (int minute = 1; minute <= 10; ++minute) {
     m.run_for(seconds(60));

@@ -5,6 +5,11 @@
 
 #include <string>
 
+#include "karomzun.h"
+#include "miraton.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+
 namespace {
 
 // Suite and test name, fit for a file name.
@@ -42,4 +47,22 @@ Scenario::~Scenario() {
 sim::Machine& Scenario::start(std::function<void()> program, sim::Options options) {
   machine_ = std::make_unique<sim::Machine>(std::move(program), options);
   return *machine_;
+}
+
+void open_surface() {
+  int driver = 0;
+  int mode = 0;
+  gfx::initgraph(&driver, &mode, "");
+}
+
+void start_up() {
+  reinicia_timer();
+  open_surface();
+  inicializaraton();
+  limitaratonX();
+  limitaratonY();
+}
+
+void idle_for_ever() {
+  for (;;) dos::kbhit();
 }

@@ -25,6 +25,13 @@ class Scenario : public ::testing::Test {
   std::unique_ptr<sim::Machine> machine_;
 };
 
+// For programs run by a test: opens the surface as the game's start-up does.
+void open_surface();
+// Also puts the tick handler on and resets and limits the mouse, as the start-up does.
+void start_up();
+// What a program does once its part is done: polls for ever, so that the test can look.
+[[noreturn]] void idle_for_ever();
+
 // Milliseconds and seconds of virtual time.
 constexpr host::Micros ms(std::int64_t n) { return n * 1000; }
 constexpr host::Micros seconds(std::int64_t n) { return n * 1000000; }
