@@ -27,6 +27,18 @@ constexpr Etiqueta etiquetas[] = {
     {500, "A-Ayuda", "A-"},
 };
 
+// Clears the scoreboard field from row `arriba` to `abajo` and writes `valor` in it, in the
+// complex font.
+void escribe_campo(int arriba, int abajo, int color, int tamano, int x, int y, int valor) {
+  gfx::setfillstyle(1, 7);
+  gfx::bar(2, arriba, 63, abajo);
+  gfx::setcolor(color);
+  gfx::settextstyle(8, 0, tamano);
+  char texto[12];
+  dos::itoa(valor, texto, 10);
+  gfx::outtextxy(x, y, texto);
+}
+
 }  // namespace
 
 void ento_juego(int puntos) {
@@ -150,16 +162,10 @@ void regeneraventanas() {
 }
 
 void puntuacion(int puntos) {
-  gfx::setfillstyle(1, 7);
-  gfx::bar(2, 382, 63, 428);
-  gfx::setcolor(0);
-  gfx::settextstyle(8, 0, 3);
-  char texto[12];
-  dos::itoa(puntos, texto, 10);
   int x = 26;
   if (puntos >= 10 || puntos < 0) x = 18;
   if (puntos >= 100) x = 10;
-  gfx::outtextxy(x, 390, texto);
+  escribe_campo(382, 428, 0, 3, x, 390, puntos);
 }
 
 void pinta_tiempo(int fase, int segundos) {
@@ -167,13 +173,7 @@ void pinta_tiempo(int fase, int segundos) {
   int posicion = 26;
   if (v >= 10) posicion = 22;
   if (v >= 100) posicion = 16;
-  gfx::setfillstyle(1, 7);
-  gfx::bar(2, 332, 63, 378);
-  gfx::setcolor(4);
-  gfx::settextstyle(8, 0, 1);
-  char texto[12];
-  dos::itoa(v, texto, 10);
-  gfx::outtextxy(posicion, 340, texto);
+  escribe_campo(332, 378, 4, 1, posicion, 340, v);
 }
 
 void premio(int color) {

@@ -103,6 +103,15 @@ void filas() {
   }
 }
 
+// The name of each level, in its colour.
+struct Etiqueta {
+  int nivel;
+  int color;
+  const char* texto;
+};
+constexpr Etiqueta etiquetas[] = {
+    {15, 2, "Novato"}, {12, 14, "Principiante"}, {9, 13, "Experto"}, {6, 4, "Te vas a marear"}};
+
 }  // namespace
 
 void entornoinicio() {
@@ -123,24 +132,10 @@ void dificultad(int nivel) {
   gfx::setcolor(0);
   gfx::bar(370, 270, 590, 302);
   gfx::settextstyle(8, 0, 3);
-  switch (nivel) {
-    case 15:
-      gfx::setcolor(2);
-      gfx::outtextxy(370, 270, "Novato");
-      break;
-    case 12:
-      gfx::setcolor(14);
-      gfx::outtextxy(370, 270, "Principiante");
-      break;
-    case 9:
-      gfx::setcolor(13);
-      gfx::outtextxy(370, 270, "Experto");
-      break;
-    case 6:
-      gfx::setcolor(4);
-      gfx::outtextxy(370, 270, "Te vas a marear");
-      break;
-    default: break;
+  for (const Etiqueta& etiqueta : etiquetas) {
+    if (etiqueta.nivel != nivel) continue;
+    gfx::setcolor(etiqueta.color);
+    gfx::outtextxy(370, 270, etiqueta.texto);
   }
 }
 
