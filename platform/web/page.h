@@ -20,8 +20,10 @@ void karom_page_ended(int status);
 
 // The sample rate of running audio; 0 until the player's first key or click.
 int karom_audio_rate();
-// Seconds of sound queued ahead of what plays now.
+// Seconds of sound queued ahead of what plays now; below 0 when the queue ran dry.
 double karom_audio_ahead();
+// Moves the end of the queue `frames` samples on, leaving silence.
+void karom_audio_skip(int frames);
 // Queues `frames` samples after those queued.
 void karom_audio_queue(const std::int16_t* samples, int frames);
 

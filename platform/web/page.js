@@ -143,13 +143,16 @@ mergeInto(LibraryManager.library, {
     return audio && audio.state === 'running' ? audio.sampleRate : 0;
   },
 
-  // Seconds of sound queued ahead of what plays now. After a gap the queue starts again a
-  // little ahead, so that no block starts in the past and loses its beginning.
+  // Seconds of sound queued ahead of what plays now; below 0 when the queue ran dry.
   karom_audio_ahead__deps: ['$karomPage'],
   karom_audio_ahead: function() {
-    var now = karomPage.audio.currentTime;
-    if (karomPage.audioNext < now + 0.005) karomPage.audioNext = now + 0.005;
-    return karomPage.audioNext - now;
+    return karomPage.audioNext - karomPage.audio.currentTime;
+  },
+
+  // Moves the end of the queue `frames` samples on, leaving silence.
+  karom_audio_skip__deps: ['$karomPage'],
+  karom_audio_skip: function(frames) {
+    karomPage.audioNext += frames / karomPage.audio.sampleRate;
   },
 
   // Queues `frames` 16-bit samples at `samples` after what is queued; silence takes no node.

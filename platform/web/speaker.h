@@ -23,11 +23,22 @@ class Speaker {
 
  private:
   static constexpr int kBlock = 512;  // 10.7 ms at 48 kHz
+  // Frames between a change and its sound: enough to bridge the gaps between the game's polls
+  // and a busy page.
+  static constexpr int kLatencyFrames = 4 * kBlock;
 
   bool start(host::Micros now);
+  void catch_up(host::Micros now, double ahead);
+  // Puts the end of the queue at host time `end`.
+  void place(host::Micros end);
+  host::Micros queue_end() const;
 
   std::unique_ptr<hosts::SpeakerWave> wave_;
+  int rate_ = 0;
   host::Micros latency_ = 0;
+  host::Micros block_length_ = 0;
+  host::Micros anchor_ = 0;  // host time where frame 0 of the count is heard
+  std::int64_t queued_ = 0;  // frames queued since the anchor
   int hz_before_start_ = 0;
   std::array<std::int16_t, kBlock> block_{};
 };
