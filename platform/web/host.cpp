@@ -26,7 +26,7 @@ constexpr const char* kWorkingFolder = "/karomzun";
 // again. (The page's clock may tick in steps of 100 us.)
 constexpr Micros kSpinBeforeRest = 200;
 // How long a spinning poll rests, unless input comes first.
-constexpr int kRestMillis = 1;
+constexpr int kRestMillis = 2;
 // A wait sleeps in slices this long at most, to keep the sound queued.
 constexpr Micros kSlice = 10'000;
 // A picture that is not urgent waits this long after the last one shown.
@@ -42,8 +42,8 @@ class PageHost final : public host::Host {
 
   std::int64_t wall_clock() override { return std::time(nullptr); }
 
-  // The polls of one pass of a loop see the same input; a loop of polls rests for up to a
-  // millisecond between passes, less when input comes.
+  // The polls of one pass of a loop see the same input; a loop of polls rests for up to 2 ms
+  // between passes, less when input comes.
   void poll() override {
     if (now() - looked_at_ < kSpinBeforeRest) return;
     rest(kRestMillis, true);

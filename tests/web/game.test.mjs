@@ -174,8 +174,13 @@ describe('game', () => {
     await game.press('Enter');
     await game.pictureUntil(p => p.count(kGreen, 370, 270, 590, 302) > 40, 10000, 'menu again');
 
-    const stored = await game.page.evaluate(() => [localStorage.getItem('karomzun/puntos.dat'),
-                                                   localStorage.getItem('karomzun/zundis.dat')]);
+    // The page keeps what the game saved within a moment.
+    const stored = await until(async () => {
+      const files = await within(game.page.evaluate(() => [
+        localStorage.getItem('karomzun/puntos.dat'), localStorage.getItem('karomzun/zundis.dat'),
+      ]), 5000, 'storage');
+      return files[1]?.startsWith('Karom') ? files : null;
+    }, 5000, 'the saved files in storage');
     assert.match(stored[0], /^[1-9][0-9]* (0 ){9}$/);
     assert.equal(stored[1], 'Karom ' + '---------- '.repeat(9));
     const before = await hallOfFame(game);
