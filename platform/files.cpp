@@ -2,6 +2,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -65,12 +66,52 @@ void sync_current_directory() {
   if (directory.get() >= 0) ::fsync(directory.get());
 }
 
+bool is_regular_file(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool exists(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0;
+}
+
+std::string temporary_of(std::string_view name) { return std::string(name) + ".tmp"; }
+
+// Finishes (renames) or undoes (removes) one leftover temporary; false with `error` on failure.
+bool settle(const std::string& name, bool finish, std::string& error) {
+  const std::string temporary = temporary_of(name);
+  const bool done =
+      finish ? ::rename(temporary.c_str(), name.c_str()) == 0 : ::unlink(temporary.c_str()) == 0;
+  if (!done) error = failure(finish ? name : temporary, errno);
+  return done;
+}
+
 }  // namespace
 
+bool recover(std::span<const std::string_view> names, std::string& error) {
+  if (names.empty()) return true;
+  const bool committed = !is_regular_file(temporary_of(names.front()));
+  bool settled = true;
+  bool renamed = false;
+  for (const std::string_view view : names) {
+    const std::string name(view);
+    if (!is_regular_file(temporary_of(name))) continue;
+    const bool finish = committed && exists(name);
+    settled = settle(name, finish, error) && settled;
+    renamed = renamed || finish;
+  }
+  if (renamed) sync_current_directory();
+  return settled;
+}
+
 bool replace(std::span<const Content> contents, std::string& error) {
+  std::vector<std::string_view> names;
+  for (const Content& content : contents) names.push_back(content.name);
+  if (!recover(names, error)) return false;
   std::vector<std::string> temporaries;
   for (const Content& content : contents) {
-    temporaries.push_back(std::string(content.name) + ".tmp");
+    temporaries.push_back(temporary_of(content.name));
     if (!write_synced(temporaries.back(), content.bytes, error)) {
       for (const std::string& path : temporaries) ::unlink(path.c_str());
       return false;
@@ -80,7 +121,9 @@ bool replace(std::span<const Content> contents, std::string& error) {
     const std::string name(contents[i].name);
     if (::rename(temporaries[i].c_str(), name.c_str()) != 0) {
       error = failure(name, errno);
-      for (std::size_t j = i; j < temporaries.size(); ++j) ::unlink(temporaries[j].c_str());
+      if (i == 0) {  // not committed: nothing changed
+        for (const std::string& path : temporaries) ::unlink(path.c_str());
+      }
       return false;
     }
   }

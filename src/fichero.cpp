@@ -188,7 +188,14 @@ void inicia_fnombre() {
   guarda_uno(kNombres, repite(std::string(kSinNombre) + ' ', NUM_JUGADORES));
 }
 
+// A save cut short by a crash is finished or undone first, so that the two files always hold
+// the same table.
 void abrefichero() {
+  const std::string_view nombres[] = {kPuntos, kNombres};
+  std::string error;
+  if (!files::recover(nombres, error)) {
+    std::fprintf(stderr, "karomzun: could not recover the hall of fame (%s)\n", error.c_str());
+  }
   if (!existe(kPuntos)) inicia_fpuntos();
   if (!existe(kNombres)) inicia_fnombre();
 }
