@@ -1,4 +1,4 @@
-# Warnings for every target of the project, and the sanitizer build.
+# Warnings for every target of the project, and the sanitizer and fuzzing builds.
 add_library(karom_warnings INTERFACE)
 target_compile_options(karom_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow)
 if(KAROM_WERROR)
@@ -6,5 +6,10 @@ if(KAROM_WERROR)
 endif()
 if(KAROM_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(KAROM_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
 endif()

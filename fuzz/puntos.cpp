@@ -1,0 +1,16 @@
+// puntos.dat, whatever it holds, loads ten scores that save and read back the same.
+
+#include "scratch.h"
+#include "tabla.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  scratch::put("puntos.dat", data, size);
+  const auto leida = lee_tabla();
+  escribefichero(leida.get());
+  const auto releida = lee_tabla();
+  for (int i = 0; i < NUM_JUGADORES; ++i) {
+    if (releida[i].puntuacion != leida[i].puntuacion)
+      scratch::broken("a score reads back the same");
+  }
+  return 0;
+}
