@@ -18,8 +18,6 @@
 #include "folder.h"
 #include "tables.h"
 
-extern char** environ;
-
 namespace {
 
 constexpr int kKills = 200;
