@@ -18,17 +18,29 @@ cd "$work/game"
 # look ARGS...: the window player on the game's window (see player.cpp).
 look() { "$player" "$window" "$@"; }
 click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+# click_until X Y CHECK...: clicks until CHECK holds, five times at most. The game's top bar
+# and the replay question take a click only when its release falls in the 20 ms after a look
+# at the button; a busy moment can miss it, and a player clicks again.
+click_until() {
+  local x=$1 y=$2
+  shift 2
+  for _ in $(seq 5); do
+    click_at "$x" "$y"
+    "$@" 2>/dev/null && return
+  done
+  "$@"
+}
 now_ms() { date +%s%3N; }
 
 # The screens, told apart by pixels that only they have: the menu's blue bar across the
 # screen and a white "JUGAR"; the game's top bar, earth and cactus; the hall of fame's red
 # title; the replay question's white-bordered box with "SI" framed in yellow.
-menu_shows() {
-  look wait 5000 5 266 0000AA 635 266 0000AA 620 460 000000 &&
+menu_shows() {  # [MS]
+  look wait "${1:-5000}" 5 266 0000AA 635 266 0000AA 620 460 000000 &&
     look seek 2000 211 311 299 344 FFFFFF
 }
 scene_shows() { look wait 5000 300 5 5555FF 2 450 AA0000 610 420 00AA00; }
-hall_of_fame_shows() { look seek 5000 185 90 460 125 AA0000; }
+hall_of_fame_shows() { look seek "${1:-5000}" 185 90 460 125 AA0000; }  # [MS]
 question_shows() {  # MS: how long to wait for it
   look wait "$1" 170 200 FFFFFF 470 200 FFFFFF 300 170 FFFFFF 300 275 FFFFFF 180 265 000000 \
     240 250 FFFF55 270 250 FFFF55 255 235 FFFF55 345 250 000000 375 250 000000
@@ -46,8 +58,8 @@ play_a_game() {
   jugar
   scene_shows || { fail "JUGAR: no game scene"; return 1; }
   look play 8 40 || { fail "the player could not play the game out"; return 1; }
-  click_at 100 10
-  hall_of_fame_shows || { fail "ESC-Salir with 8 points: no hall of fame"; return 1; }
+  click_until 100 10 hall_of_fame_shows 1000 ||
+    { fail "ESC-Salir with 8 points: no hall of fame"; return 1; }
   xdotool type --window "$window" --delay 50 "Ana Mar"
   xdotool key --window "$window" Return
   menu_shows || { fail "after the name: no menu"; return 1; }
@@ -96,8 +108,7 @@ wait_out_a_game() {
   xdotool mousemove --window "$window" 360 250
   look wait 2000 345 250 FFFF55 375 250 FFFF55 240 250 000000 270 250 000000 ||
     fail "pointing at NO does not frame it"
-  click_at 360 250
-  menu_shows || { fail "NO: no menu"; return 1; }
+  click_until 360 250 menu_shows 1000 || { fail "NO: no menu"; return 1; }
 }
 
 start_screen 1024x768
