@@ -23,16 +23,18 @@ struct Driver {
   int show_count = -1;  // the pointer shows at 0
 };
 
-// A button is seen down at least this long, so that a press and a release that reach the
-// program together (a quick tap, a scripted click) still make a click for loops that read the
-// button as a level and wait 20 ms for its release.
+// A press is seen down by the program's reads for at least this long from the first read that
+// saw it, so that a tap whose release comes at once (a touchpad tap, a scripted click), or
+// comes while the program is busy, still makes a click for loops that read the button as a
+// level and wait 20 ms for its release.
 constexpr host::Micros kShortestPress = 40'000;
+constexpr host::Micros kNotSeen = -1;
 
 // The buttons, by bit: 1 left, 2 right.
 struct Buttons {
   int down = 0;
   int releases_due = 0;  // let go before their shortest press was over
-  host::Micros pressed_at[2] = {0, 0};
+  host::Micros first_seen[2] = {kNotSeen, kNotSeen};
 };
 
 Driver driver_state;
@@ -41,14 +43,26 @@ Buttons buttons;
 int bit_of(input::Button which) { return which == input::Button::Left ? 1 : 2; }
 
 // Lets go of the buttons whose release came early, once their shortest press is over.
-void release_due_buttons() {
-  const host::Micros now = host::current().now();
+void release_due_buttons(host::Micros now) {
   for (const int bit : {1, 2}) {
-    if ((buttons.releases_due & bit) != 0 && now - buttons.pressed_at[bit - 1] >= kShortestPress) {
+    const host::Micros seen = buttons.first_seen[bit - 1];
+    if ((buttons.releases_due & bit) != 0 && seen != kNotSeen && now - seen >= kShortestPress) {
       buttons.down &= ~bit;
       buttons.releases_due &= ~bit;
     }
   }
+}
+
+// A read of the buttons by the program.
+int read_buttons() {
+  const host::Micros now = host::current().now();
+  for (const int bit : {1, 2}) {
+    if ((buttons.down & bit) != 0 && buttons.first_seen[bit - 1] == kNotSeen) {
+      buttons.first_seen[bit - 1] = now;
+    }
+  }
+  release_due_buttons(now);
+  return buttons.down;
 }
 
 void place(int x, int y) {
@@ -78,8 +92,7 @@ void driver(Request& request) {
     case 2: --driver_state.show_count; break;
     case 3:
       runtime::poll();
-      release_due_buttons();
-      request.bx = buttons.down;
+      request.bx = read_buttons();
       request.cx = driver_state.x;
       request.dx = driver_state.y;
       break;
@@ -105,9 +118,9 @@ void input::button(Button which, bool down) {
   if (down) {
     buttons.down |= bit;
     buttons.releases_due &= ~bit;
-    buttons.pressed_at[bit - 1] = host::current().now();
+    buttons.first_seen[bit - 1] = mouse::kNotSeen;
   } else {
     buttons.releases_due |= bit;
-    mouse::release_due_buttons();
+    mouse::release_due_buttons(host::current().now());
   }
 }

@@ -1,6 +1,7 @@
 // The mouse driver through the game's mouse services: reset, show count, ranges, buttons.
 #include "platform/mouse.h"
 #include "miraton.h"
+#include "platform/dos.h"
 #include "scenario.h"
 
 namespace {
@@ -112,6 +113,24 @@ TEST_F(Mouse, AHeldButtonIsLetGoWhenReleased) {
   m.run_for(ms(100));
   m.release();
   m.run_for(ms(1));
+  EXPECT_EQ(reading.left, 0);
+}
+
+class BusyMouse : public Scenario {};
+
+TEST_F(BusyMouse, SeesATapThatCameWhileItWaitedWhenItNextLooks) {
+  sim::Machine& m = start([] {
+    for (;;) {
+      dos::delay(100);
+      reading.left = botonIraton();
+    }
+  });
+  m.run_for(ms(50));
+  m.press();
+  m.release();
+  m.run_for(ms(60));  // the program read the button at 100 ms
+  EXPECT_EQ(reading.left, 1);
+  m.run_for(ms(100));  // and again at 200 ms, its shortest press over
   EXPECT_EQ(reading.left, 0);
 }
 
