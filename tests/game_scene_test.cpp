@@ -109,8 +109,8 @@ TEST_F(GameScene, BuildsTheWallWithItsLedgesDoorsAndWindows) {
 
 TEST_F(GameScene, HasFourteenBalustersThirtySixApart) {
   m.run_for(seconds(3));
-  std::vector<int> expected;
-  for (int k = 0; k < 14; ++k) expected.push_back(80 + 36 * k);
+  std::vector<int> expected(14);
+  for (int k = 0; k < 14; ++k) expected[k] = 80 + 36 * k;
   std::vector<int> found;  // left outline of each brown run along the row
   for (int x = 66; x < 575; ++x) {
     if (m.pixel(x, 220) == 6 && m.pixel(x - 1, 220) == 0) found.push_back(x - 1);

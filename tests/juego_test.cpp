@@ -197,7 +197,7 @@ class ConElMenu : public Partida {
     m.run_for(seconds(1));
     m.key(ENTER);
     m.run_for(ms(300));
-    const std::vector<int> nombre = nombre_del_nivel();
+    std::vector<int> nombre = nombre_del_nivel();
     m.click(250, 330);
     siguiente_figura();
     return nombre;

@@ -116,6 +116,7 @@ std::vector<std::pair<int, int>> giro(std::size_t cuantos) {
 
 std::vector<std::pair<int, int>> forma(const std::vector<Flecha>& vistas) {
   std::vector<std::pair<int, int>> formas;
+  formas.reserve(vistas.size());
   for (const Flecha& f : vistas) formas.emplace_back(f.media_altura, f.color);
   return formas;
 }
