@@ -88,6 +88,8 @@ TEST_P(StoryRows, StartAtColumn15AndThe24thLineAtColumn40OfRow25) {
   EXPECT_GE(text_starts(26), 0);
   EXPECT_LT(text_starts(26), 8);
   EXPECT_FALSE(m.tones().empty());
+  // Every character typed once and in order, carriage returns dropped.
+  EXPECT_EQ(m.console_output(), numbered_lines(26, "\n"));
   m.type("x");
   EXPECT_TRUE(returns_within(ms(100)));
   EXPECT_FALSE(key_left);
@@ -106,6 +108,8 @@ TEST_F(Story, AKeyStopsTheTextAndIsTaken) {
   EXPECT_FALSE(key_left);
   EXPECT_GT(text_starts(2), 0);
   EXPECT_EQ(text_starts(6), -1) << "the text stopped";
+  const std::string typed = m.console_output();
+  EXPECT_EQ(numbered_lines(60, "\n").substr(0, typed.size()), typed);
 }
 
 TEST_F(Story, OnlyTheFirstCodeOfATwoCodeKeyIsTaken) {

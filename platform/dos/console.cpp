@@ -5,6 +5,7 @@
 #include "../graphics/fonts.h"
 #include "../graphics/surface.h"
 #include "platform/dos.h"
+#include "platform/host.h"
 
 namespace dos {
 namespace {
@@ -54,6 +55,7 @@ void gotoxy(int new_column, int new_row) {
 }
 
 void putch(int ch) {
+  host::current().console(ch);
   switch (ch) {
     case '\n': next_row(); break;
     case '\r': column = 1; break;

@@ -99,6 +99,8 @@ void Machine::speaker(host::Micros at, int hz) { tones_.push_back({at, hz}); }
 
 void Machine::warp_pointer(int x, int y) { input::move(x, y); }
 
+void Machine::console(int ch) { console_.push_back(static_cast<char>(ch)); }
+
 void Machine::exit(int status) { throw Ended{status}; }
 
 void Machine::move(int x, int y) { input::move(x, y); }

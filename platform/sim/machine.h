@@ -63,6 +63,8 @@ class Machine final : public host::Host {
   // Writes the picture as it stands (without the pointer) to a PNG file.
   bool save_png(const std::string& path) const;
   const std::vector<Tone>& tones() const { return tones_; }
+  // Everything the program wrote to the text console, in order.
+  const std::string& console_output() const { return console_; }
   // The picture last offered to the host, with the pointer.
   const host::Frame& frame() const { return frame_; }
 
@@ -78,6 +80,7 @@ class Machine final : public host::Host {
   void present(const host::Frame& frame, bool urgent) override;
   void speaker(host::Micros at, int hz) override;
   void warp_pointer(int x, int y) override;
+  void console(int ch) override;
   [[noreturn]] void exit(int status) override;
 
  private:
@@ -96,6 +99,7 @@ class Machine final : public host::Host {
   std::function<void()> program_;
   host::Micros clock_ = 0;
   std::vector<Tone> tones_;
+  std::string console_;
   host::Frame frame_{};
   bool ended_ = false;
   int exit_status_ = 0;

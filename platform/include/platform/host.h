@@ -40,6 +40,9 @@ class Host {
   virtual void speaker(Micros at, int hz) = 0;
   // Moves the real pointer to picture pixel (x, y).
   virtual void warp_pointer(int x, int y) = 0;
+  // Each character written to the text console, after it is drawn on the picture. A host that
+  // shows the picture needs nothing more of it.
+  virtual void console(int /*ch*/) {}
   // Ends the program with `status`; does not return.
   [[noreturn]] virtual void exit(int status) = 0;
 };
