@@ -29,6 +29,22 @@ inline constexpr Colours kRgbaBytes = [] {
   return colours;
 }();
 
+// What a screen shows of a frame: the picture's version and the pointer, placed only when it
+// shows; two frames that look alike compare equal.
+struct Look {
+  std::uint64_t version = 0;
+  bool pointer_shown = false;
+  int pointer_x = 0;
+  int pointer_y = 0;
+
+  bool operator==(const Look&) const = default;
+};
+
+inline Look look_of(const host::Frame& frame) {
+  return {frame.version, frame.pointer_shown, frame.pointer_shown ? frame.pointer_x : 0,
+          frame.pointer_shown ? frame.pointer_y : 0};
+}
+
 // Called when a host turns a frame into screen pixels: writes the 640x480 picture into `out`,
 // rows `stride` pixels apart, each pixel in its colour, with the arrow over it when the pointer
 // shows.

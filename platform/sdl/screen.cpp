@@ -65,11 +65,7 @@ Screen::Screen() {
 }
 
 void Screen::offer(const host::Frame& frame, bool urgent, host::Micros now) {
-  Shown wanted{frame.version, frame.pointer_shown, 0, 0};
-  if (frame.pointer_shown) {
-    wanted.pointer_x = frame.pointer_x;
-    wanted.pointer_y = frame.pointer_y;
-  }
+  const hosts::Look wanted = hosts::look_of(frame);
   const bool changed = !converted_ || wanted != shown_;
   held_ = false;
   if (!changed && !stale_) return;

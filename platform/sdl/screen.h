@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "picture.h"
 #include "platform/host.h"
 #include "view.h"
 
@@ -36,15 +37,6 @@ class Screen {
   void toggle_fullscreen();
 
  private:
-  struct Shown {
-    std::uint64_t version = 0;
-    bool pointer_shown = false;
-    int pointer_x = 0;
-    int pointer_y = 0;
-
-    bool operator==(const Shown&) const = default;
-  };
-
   void convert(const host::Frame& frame);
   void show();
   View view() const;
@@ -54,7 +46,7 @@ class Screen {
   SDL_Texture* texture_ = nullptr;
   host::Micros refresh_ = 16'667;  // one display refresh
   host::Micros last_shown_at_ = -refresh_;
-  Shown shown_;
+  hosts::Look shown_;
   bool converted_ = false;  // the texture holds a picture
   bool stale_ = true;       // the window needs showing again
   bool held_ = false;       // offer() held a picture back

@@ -60,7 +60,7 @@ class PageHost final : public host::Host {
   }
 
   void present(const host::Frame& frame, bool urgent) override {
-    const Shown wanted = shown_for(frame);
+    const hosts::Look wanted = hosts::look_of(frame);
     if (shown_ && *shown_ == wanted) {
       held_back_ = false;
       return;
@@ -83,19 +83,10 @@ class PageHost final : public host::Host {
   }
 
  private:
-  struct Shown {
-    std::uint64_t version;
-    bool pointer_shown;
-    int pointer_x;
-    int pointer_y;
-
-    bool operator==(const Shown&) const = default;
-  };
-
   // Hands the main thread to the page; before that the picture held back is shown, sound is
   // queued and changed files are kept.
   void rest(int millis, bool until_input) {
-    if (held_back_) show(shown_for(latest_));
+    if (held_back_) show(hosts::look_of(latest_));
     speaker_.top_up(now());
     if (now() - storage_checked_at_ >= kStorageEvery) {
       storage_.keep_changes();
@@ -110,12 +101,7 @@ class PageHost final : public host::Host {
     looked_at_ = now();
   }
 
-  static Shown shown_for(const host::Frame& frame) {
-    return {frame.version, frame.pointer_shown, frame.pointer_shown ? frame.pointer_x : 0,
-            frame.pointer_shown ? frame.pointer_y : 0};
-  }
-
-  void show(const Shown& wanted) {
+  void show(const hosts::Look& wanted) {
     hosts::paint(latest_, hosts::kRgbaBytes, pixels_.data(), gfx::kWidth);
     karom_page_show(pixels_.data());
     shown_ = wanted;
@@ -128,7 +114,7 @@ class PageHost final : public host::Host {
   Speaker speaker_;
   std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(gfx::kWidth * gfx::kHeight);
   host::Frame latest_{};
-  std::optional<Shown> shown_;
+  std::optional<hosts::Look> shown_;
   bool held_back_ = false;  // latest_ differs from what the canvas shows
   Micros shown_at_ = 0;
   Micros looked_at_ = 0;  // when the input was last taken in
