@@ -46,6 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"blank_and_digit", [](sim::Machine& m) { m.type(" 7"); }, {32, '7'}},
         KeyCase{"spanish_letters", [](sim::Machine& m) { m.type("ñáÑ¿"); }, {164, 160, 165, 168}},
         KeyCase{"not_in_code_page", [](sim::Machine& m) { m.type("€x"); }, {'x'}},
+        KeyCase{"cut_short_text", [](sim::Machine& m) { m.type("a\xC3"); }, {'a'}},
         KeyCase{"enter", [](sim::Machine& m) { m.key(Key::Enter); }, {13}},
         KeyCase{"keypad_enter", [](sim::Machine& m) { m.key(Key::KeypadEnter); }, {13}},
         KeyCase{"escape", [](sim::Machine& m) { m.key(Key::Escape); }, {27}},

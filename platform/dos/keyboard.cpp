@@ -5,6 +5,7 @@
 
 #include "../cp437.h"
 #include "../runtime.h"
+#include "../utf8.h"
 #include "platform/dos.h"
 #include "platform/input.h"
 
@@ -74,6 +75,12 @@ void input::press(Key key) { push(entry_for(key)); }
 
 void input::type(char32_t ch) {
   if (const auto code = cp437::from_unicode(ch)) push({*code, 0});
+}
+
+void input::type_text(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    if (const auto ch = utf8::next(text, at)) type(*ch);
+  }
 }
 
 namespace dos {

@@ -55,21 +55,6 @@ void key_down(const SDL_KeyboardEvent& key, Screen& screen) {
   if (const auto pressed = key_for(key.keysym.sym)) input::press(*pressed);
 }
 
-// Text comes as UTF-8; each code point goes to the keyboard, which keeps those it can show.
-void type_text(const char* text) {
-  const auto* byte = reinterpret_cast<const unsigned char*>(text);
-  while (*byte != 0) {
-    const int length = *byte < 0x80 ? 1 : *byte < 0xE0 ? 2 : *byte < 0xF0 ? 3 : 4;
-    char32_t ch = length == 1 ? *byte : *byte & (0x7F >> length);
-    for (int i = 1; i < length; ++i) {
-      if ((byte[i] & 0xC0) != 0x80) return;  // cut short: drop the rest
-      ch = (ch << 6) | (byte[i] & 0x3F);
-    }
-    input::type(ch);
-    byte += length;
-  }
-}
-
 void move_to(const Screen& screen, int x, int y) {
   const Point at = screen.picture_point(x, y);
   input::move(at.x, at.y);
@@ -97,7 +82,7 @@ void dispatch(const SDL_Event& event, Screen& screen) {
   switch (event.type) {
     case SDL_QUIT: input::request_quit(); break;
     case SDL_KEYDOWN: key_down(event.key, screen); break;
-    case SDL_TEXTINPUT: type_text(event.text.text); break;
+    case SDL_TEXTINPUT: input::type_text(event.text.text); break;
     case SDL_MOUSEMOTION: move_to(screen, event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: press_button(event.button, screen); break;

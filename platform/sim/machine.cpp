@@ -118,18 +118,7 @@ void Machine::click(int x, int y) {
 
 void Machine::key(input::Key key) { input::press(key); }
 
-void Machine::type(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t ch = length == 1 ? lead : lead & (0x3F >> (length - 1));
-    for (int k = 1; k < length && i + k < text.size(); ++k) {
-      ch = (ch << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    }
-    input::type(ch);
-    i += static_cast<std::size_t>(length);
-  }
-}
+void Machine::type(std::string_view text) { input::type_text(text); }
 
 int Machine::pixel(int x, int y) const { return gfx::getpixel(x, y); }
 

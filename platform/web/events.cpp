@@ -9,6 +9,7 @@
 
 #include "page.h"
 #include "platform/input.h"
+#include "utf8.h"
 
 namespace web {
 namespace {
@@ -54,16 +55,9 @@ std::optional<Key> named_key(std::string_view name) {
 // The one code point of a name that is a single typed character, as UTF-8.
 std::optional<char32_t> typed_character(std::string_view name) {
   if (name.empty()) return std::nullopt;
-  const auto lead = static_cast<unsigned char>(name[0]);
-  const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  if (name.size() != length) return std::nullopt;
-  char32_t ch = length == 1 ? lead : lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(name[i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    ch = (ch << 6) | (next & 0x3F);
-  }
-  return ch;
+  std::size_t at = 0;
+  const auto ch = utf8::next(name, at);
+  return at == name.size() ? ch : std::nullopt;
 }
 
 // The browser names a key by what it types ("a", "ñ", " ") or by its role ("Enter").

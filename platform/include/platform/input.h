@@ -2,6 +2,8 @@
 // keyboard buffer and mouse driver gave the game.
 #pragma once
 
+#include <string_view>
+
 namespace input {
 
 // Keys that type no character of their own (and the four control keys the game reads).
@@ -41,6 +43,9 @@ enum class Button { Left, Right };
 void press(Key key);
 // The keyboard layout typed `ch` (a Unicode code point); one not in code page 437 is dropped.
 void type(char32_t ch);
+// The keyboard layout typed this UTF-8 text: each of its characters as by type(); the rest of a
+// malformed text is dropped.
+void type_text(std::string_view text);
 // The pointer is over picture pixel (x, y); values outside the picture are allowed.
 void move(int x, int y);
 // A mouse button went down or up.
