@@ -1,4 +1,5 @@
-// Crash-safe saving: temporary files written and synced first, then renamed over the old ones.
+// Whole-file reading without iostreams (which would add their locales to the page), and
+// crash-safe saving: temporary files written and synced first, then renamed over the old ones.
 #include "platform/files.h"
 
 #include <fcntl.h>
@@ -88,6 +89,19 @@ bool settle(const std::string& name, bool finish, std::string& error) {
 }
 
 }  // namespace
+
+std::optional<std::string> read(const std::string& path) {
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) return std::nullopt;
+  std::string bytes;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+    if (count == 0) return bytes;
+    if (count < 0 && errno != EINTR) return std::nullopt;
+    if (count > 0) bytes.append(buffer, static_cast<std::size_t>(count));
+  }
+}
 
 bool recover(std::span<const std::string_view> names, std::string& error) {
   if (names.empty()) return true;

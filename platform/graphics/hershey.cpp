@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <sstream>
+
+#include "platform/files.h"
 
 namespace hershey {
 namespace {
@@ -104,12 +104,9 @@ std::optional<Font> parse(std::string_view text) {
 }
 
 std::optional<Font> load(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad()) return std::nullopt;
-  return parse(text.str());
+  const std::optional<std::string> text = files::read(path);
+  if (!text) return std::nullopt;
+  return parse(*text);
 }
 
 }  // namespace hershey

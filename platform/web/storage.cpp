@@ -7,11 +7,10 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "page.h"
+#include "platform/files.h"
 
 namespace web {
 namespace {
@@ -19,11 +18,6 @@ namespace {
 bool is_file(const std::string& path) {
   struct stat about {};
   return ::stat(path.c_str(), &about) == 0 && S_ISREG(about.st_mode);
-}
-
-std::string read_all(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace
@@ -56,15 +50,15 @@ void Storage::keep_changes() {
 }
 
 std::map<std::string, std::string> Storage::contents() const {
-  std::map<std::string, std::string> files;
+  std::map<std::string, std::string> found;
   DIR* folder = ::opendir(folder_.c_str());
-  if (folder == nullptr) return files;
+  if (folder == nullptr) return found;
   while (const dirent* entry = ::readdir(folder)) {
     const std::string path = folder_ + "/" + entry->d_name;
-    if (is_file(path)) files.emplace(entry->d_name, read_all(path));
+    if (is_file(path)) found.emplace(entry->d_name, files::read(path).value_or(std::string()));
   }
   ::closedir(folder);
-  return files;
+  return found;
 }
 
 }  // namespace web

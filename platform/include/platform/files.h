@@ -1,11 +1,16 @@
-// Saving files so that a crash or a failed write never leaves one half written or lost.
+// Reading whole files, and saving files so that a crash or a failed write never leaves one half
+// written or lost.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace files {
+
+// The whole content of the file at `path`; nothing when it cannot be opened or read.
+std::optional<std::string> read(const std::string& path);
 
 // The whole new content of one file of the current directory.
 struct Content {
