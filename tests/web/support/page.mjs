@@ -19,7 +19,7 @@ const kPalette = [
 ];
 
 const here = dirname(fileURLToPath(import.meta.url));
-const kSite = process.env.KAROM_WEB_SITE ?? resolve(here, '../../../build-web/site');
+export const kSite = process.env.KAROM_WEB_SITE ?? resolve(here, '../../../build-web/site');
 
 // Serves the site and starts a headless Chromium, the one found on PATH. Answers the browser,
 // the page's URL and the function that stops both.

@@ -8,9 +8,13 @@ const kTypes = {
   '.js': 'text/javascript',
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json',
+  '.svg': 'image/svg+xml',
+  '.png': 'image/png',
 };
 
-// Serves `folder`; answers the server and its base URL.
+// Serves `folder`; answers the server, its base URL and the function that stops it at once,
+// open connections included.
 export async function serve(folder) {
   const server = createServer(async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
@@ -26,5 +30,9 @@ export async function serve(folder) {
     }
   });
   await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
-  return {server, url: `http://127.0.0.1:${server.address().port}/`};
+  const stop = () => {
+    server.closeAllConnections();
+    return new Promise(done => server.close(done));
+  };
+  return {server, url: `http://127.0.0.1:${server.address().port}/`, stop};
 }

@@ -1,0 +1,162 @@
+// The page as an installable app: the manifest and its icons, the favicon, nothing missing or
+// failing on load and play, and the service worker that brings the page back offline and gives
+// way to the next build.
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {dirname, join, resolve} from 'node:path';
+import {after, before, describe, test} from 'node:test';
+import {fileURLToPath} from 'node:url';
+
+import {GamePage, kSite, openSite, until} from './support/page.mjs';
+import {serve} from './support/server.mjs';
+
+const kStampScript =
+    resolve(dirname(fileURLToPath(import.meta.url)), '../../platform/web/service-worker.cmake');
+
+let site;
+before(async () => { site = await openSite(); });
+after(async () => { await site.close(); });
+
+// The menu's blue bar across the whole picture, rows 265 to 268.
+function menuShown(picture) { return picture.count(1, 0, 265, 639, 268) === 640 * 4; }
+
+// Width and height from a PNG file's header.
+function pngSize(bytes) {
+  assert.equal(bytes.toString('latin1', 1, 4), 'PNG');
+  return `${bytes.readUInt32BE(16)}x${bytes.readUInt32BE(20)}`;
+}
+
+async function get(url) {
+  const response = await fetch(url);
+  assert.equal(response.status, 200, url);
+  return {type: response.headers.get('content-type'), body: Buffer.from(await response.arrayBuffer())};
+}
+
+// Waits until the page's service worker is active and answers for the page.
+async function controlled(game) {
+  await until(() => game.page.evaluate(() => navigator.serviceWorker.controller !== null), 10000,
+              'the service worker in control');
+}
+
+async function cacheNames(game) { return game.page.evaluate(() => caches.keys()); }
+
+// The cache name that a site's service worker uses.
+function workerCache(folder) {
+  return readFileSync(join(folder, 'sw.js'), 'utf8').match(/kPrefix \+ '([0-9a-f]+)'/)[1];
+}
+
+// A copy of the built site in a folder of its own, served apart from the others: a test can
+// change it or stop its server.
+async function siteCopy() {
+  const folder = mkdtempSync(join(tmpdir(), 'karomzun-site-'));
+  cpSync(kSite, folder, {recursive: true});
+  const served = await serve(folder);
+  return {folder, ...served, remove: () => rmSync(folder, {recursive: true, force: true})};
+}
+
+describe('installable app', () => {
+  test('the manifest names the app, opens it in landscape and full screen, and shows its icons',
+       async () => {
+    const game = await GamePage.open(await site.browser.newContext(), site.url);
+    const manifestUrl =
+        await game.page.evaluate(() => document.querySelector('link[rel=manifest]').href);
+    const manifest = JSON.parse((await get(manifestUrl)).body.toString('utf8'));
+    assert.equal(manifest.name, 'Karom Zundi');
+    assert.equal(manifest.short_name, 'Karom Zundi');
+    assert.equal(manifest.display, 'fullscreen');
+    assert.equal(manifest.orientation, 'landscape');
+    assert.equal(manifest.background_color, '#000000');
+    assert.equal(manifest.theme_color, '#000000');
+    assert.equal(new URL(manifest.start_url, manifestUrl).href, site.url);
+    assert.deepEqual(manifest.icons.map(icon => icon.sizes), ['192x192', '512x512']);
+    for (const icon of manifest.icons) {
+      const {type, body} = await get(new URL(icon.src, manifestUrl).href);
+      assert.equal(type, icon.type);
+      assert.equal(pngSize(body), icon.sizes);
+    }
+    const favicon = await game.page.evaluate(() => document.querySelector('link[rel=icon]').href);
+    assert.match((await get(favicon)).body.toString('utf8'), /^<svg /);
+    const description = await game.page.evaluate(
+        () => document.querySelector('meta[name=description]').content);
+    assert.ok(description.length > 50, description);
+    await game.page.context().close();
+  });
+
+  test('loading, playing and the service worker ask for nothing missing and log no error',
+       async () => {
+    const context = await site.browser.newContext();
+    const faults = [];
+    context.on('response', response => {
+      if (response.status() >= 400) faults.push(`${response.status()} ${response.url()}`);
+    });
+    context.on('requestfailed', request => faults.push(`failed ${request.url()}`));
+    context.on('console', message => {
+      if (message.type() === 'error') faults.push(`console: ${message.text()}`);
+    });
+    context.on('weberror', error => faults.push(`uncaught: ${error.error().message}`));
+    const game = await GamePage.open(context, site.url);
+    await game.pictureUntil(menuShown, 10000, 'menu');
+    await controlled(game);
+    await game.click(200, 327);  // "JUGAR"
+    await game.pictureUntil(p => !menuShown(p), 10000, 'a game');
+    await new Promise(done => setTimeout(done, 1000));
+    await game.press('Escape');
+    await game.pictureUntil(menuShown, 10000, 'menu again');
+    await game.page.reload();
+    await game.pictureUntil(menuShown, 10000, 'menu after a reload');
+    assert.deepEqual(faults, []);
+    await context.close();
+  });
+
+  test('a second visit with the server gone comes from the cache and plays', async () => {
+    const copy = await siteCopy();
+    const context = await site.browser.newContext();
+    try {
+      let game = await GamePage.open(context, copy.url);
+      await controlled(game);
+      await game.page.close();
+      await copy.stop();
+      game = await GamePage.open(context, copy.url);
+      await game.pictureUntil(menuShown, 10000, 'menu offline');
+      await game.press('Enter');  // the level row: the program runs on its own files
+      await game.pictureUntil(p => p.count(14, 370, 270, 590, 302) > 40, 5000, 'next level');
+    } finally {
+      await context.close();
+      copy.remove();
+    }
+  });
+
+  test('a new build replaces the cache of the old one', async () => {
+    const copy = await siteCopy();
+    const context = await site.browser.newContext();
+    try {
+      const game = await GamePage.open(context, copy.url);
+      await controlled(game);
+      const oldCache = 'karomzun-' + workerCache(copy.folder);
+      assert.deepEqual(await cacheNames(game), [oldCache]);
+
+      // The next build: one file changed, the worker stamped again as the build stamps it.
+      const page = join(copy.folder, 'index.html');
+      writeFileSync(page, readFileSync(page, 'utf8') + '<!-- next build -->\n');
+      execFileSync('cmake', [`-DSITE=${copy.folder}`, '-P', kStampScript]);
+      const newCache = 'karomzun-' + workerCache(copy.folder);
+      assert.notEqual(newCache, oldCache);
+
+      await game.page.reload();
+      await until(async () => {
+        const names = await cacheNames(game);
+        return names.length === 1 && names[0] === newCache;
+      }, 10000, 'only the new cache');
+      await copy.stop();
+      await game.page.reload();
+      await game.pictureUntil(menuShown, 10000, 'menu offline');
+      const kept = await game.page.evaluate(() => fetch('./').then(response => response.text()));
+      assert.match(kept, /<!-- next build -->/);
+    } finally {
+      await context.close();
+      copy.remove();
+    }
+  });
+});
