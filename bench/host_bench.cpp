@@ -24,7 +24,9 @@ Micros now() { return host::current().now(); }
 double cpu_seconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -80,7 +82,8 @@ void tick_error(double seconds) {
   while (now() - start < static_cast<Micros>(seconds * 1e6)) dos::delay(50);
   const double elapsed = static_cast<double>(now() - start) / 1e6;
   std::printf("ticks over %.1f s: %ld counted, %.2f due (error %+.2f ticks)\n", elapsed,
-              counted_ticks, elapsed * ticks::kHz, counted_ticks - elapsed * ticks::kHz);
+              counted_ticks, elapsed * ticks::kHz,
+              static_cast<double>(counted_ticks) - elapsed * ticks::kHz);
 }
 
 // `launched_ns`: CLOCK_REALTIME nanoseconds when the shell started this program.
@@ -88,7 +91,8 @@ void startup(long long launched_ns) {
   dos::delay(0);  // the first frame is presented before any wait
   const auto shown = std::chrono::system_clock::now().time_since_epoch();
   const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(shown).count();
-  std::printf("start-up to first presented frame: %.1f ms\n", (ns - launched_ns) / 1e6);
+  std::printf("start-up to first presented frame: %.1f ms\n",
+              static_cast<double>(ns - launched_ns) / 1e6);
 }
 
 }  // namespace

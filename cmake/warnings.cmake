@@ -1,6 +1,7 @@
 # Warnings for every target of the project, and the sanitizer and fuzzing builds.
 add_library(karom_warnings INTERFACE)
-target_compile_options(karom_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow)
+target_compile_options(karom_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
+                                                  -Wsign-conversion)
 if(KAROM_WERROR)
   target_compile_options(karom_warnings INTERFACE -Werror)
 endif()

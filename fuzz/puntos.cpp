@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto leida = lee_tabla();
   escribefichero(leida.get());
   const auto releida = lee_tabla();
-  for (int i = 0; i < NUM_JUGADORES; ++i) {
+  for (std::size_t i = 0; i < NUM_JUGADORES; ++i) {
     if (releida[i].puntuacion != leida[i].puntuacion)
       scratch::broken("a score reads back the same");
   }

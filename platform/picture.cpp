@@ -32,12 +32,12 @@ constexpr std::array<std::string_view, 19> kArrow = {
 // clang-format on
 
 void draw_arrow(const Colours& colours, std::uint32_t* out, int stride, int x, int y) {
-  for (int row = 0; row < static_cast<int>(kArrow.size()); ++row) {
-    const int py = y + row;
+  for (std::size_t row = 0; row < kArrow.size(); ++row) {
+    const int py = y + static_cast<int>(row);
     if (py < 0 || py >= gfx::kHeight) continue;
     std::uint32_t* line = out + static_cast<std::ptrdiff_t>(py) * stride;
-    for (int column = 0; column < static_cast<int>(kArrow[row].size()); ++column) {
-      const int px = x + column;
+    for (std::size_t column = 0; column < kArrow[row].size(); ++column) {
+      const int px = x + static_cast<int>(column);
       const char mark = kArrow[row][column];
       if (px < 0 || px >= gfx::kWidth || mark == ' ') continue;
       line[px] = mark == 'X' ? colours[0] : colours[15];

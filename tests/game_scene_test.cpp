@@ -110,7 +110,7 @@ TEST_F(GameScene, BuildsTheWallWithItsLedgesDoorsAndWindows) {
 TEST_F(GameScene, HasFourteenBalustersThirtySixApart) {
   m.run_for(seconds(3));
   std::vector<int> expected(14);
-  for (int k = 0; k < 14; ++k) expected[k] = 80 + 36 * k;
+  for (std::size_t k = 0; k < expected.size(); ++k) expected[k] = 80 + 36 * static_cast<int>(k);
   std::vector<int> found;  // left outline of each brown run along the row
   for (int x = 66; x < 575; ++x) {
     if (m.pixel(x, 220) == 6 && m.pixel(x - 1, 220) == 0) found.push_back(x - 1);

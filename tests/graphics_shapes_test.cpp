@@ -150,7 +150,7 @@ Coverage coverage(int colour) {
 
 Coverage full_box(int left, int top, int right, int bottom) {
   return {{left, top, right, bottom},
-          static_cast<std::size_t>(right - left + 1) * (bottom - top + 1)};
+          static_cast<std::size_t>((right - left + 1) * (bottom - top + 1))};
 }
 
 TEST_F(Shapes, BarFillsItsBoxWhicheverCornersComeFirst) {

@@ -18,7 +18,7 @@ using Tabla = std::array<jugador, NUM_JUGADORES>;
 
 Tabla tabla_con(const std::array<int, NUM_JUGADORES>& puntos) {
   Tabla tabla{};
-  for (int i = 0; i < NUM_JUGADORES; ++i) {
+  for (std::size_t i = 0; i < NUM_JUGADORES; ++i) {
     std::string nombre = "J" + std::to_string(i);
     std::snprintf(tabla[i].nombre, sizeof(tabla[i].nombre), "%s", nombre.c_str());
     tabla[i].puntuacion = static_cast<std::int16_t>(puntos[i]);
@@ -60,15 +60,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MakingRoom, MovesTheEntriesAboveTheLastDownAndLosesTheLast) {
   Tabla tabla = kEscalera;
   desplaza_jugadores(tabla.data(), 6);
-  for (int i = 0; i <= 3; ++i) EXPECT_TRUE(iguales(tabla[i], kEscalera[i])) << i;
-  for (int i = 4; i <= 9; ++i) EXPECT_TRUE(iguales(tabla[i], kEscalera[i - 1])) << i;
+  for (std::size_t i = 0; i <= 3; ++i) EXPECT_TRUE(iguales(tabla[i], kEscalera[i])) << i;
+  for (std::size_t i = 4; i <= 9; ++i) EXPECT_TRUE(iguales(tabla[i], kEscalera[i - 1])) << i;
 }
 
 TEST(MakingRoom, NoTimesOrLessChangesNothing) {
   for (int veces : {0, -3}) {
     Tabla tabla = kEscalera;
     desplaza_jugadores(tabla.data(), veces);
-    for (int i = 0; i < NUM_JUGADORES; ++i) EXPECT_TRUE(iguales(tabla[i], kEscalera[i])) << i;
+    for (std::size_t i = 0; i < NUM_JUGADORES; ++i)
+      EXPECT_TRUE(iguales(tabla[i], kEscalera[i])) << i;
   }
 }
 
@@ -102,7 +103,7 @@ TEST_F(Entry, AScoreEqualToPlaceThreeTakesItAndMovesTheOldEntryDown) {
   run_entry(m);
   EXPECT_STREQ(tabla[3].nombre, "NEW");
   EXPECT_EQ(tabla[3].puntuacion, 60);
-  for (int i = 4; i <= 9; ++i) EXPECT_TRUE(iguales(tabla[i], kEscalera[i - 1])) << i;
+  for (std::size_t i = 4; i <= 9; ++i) EXPECT_TRUE(iguales(tabla[i], kEscalera[i - 1])) << i;
   EXPECT_TRUE(iguales(tabla[2], kEscalera[2]));
 }
 
@@ -111,7 +112,7 @@ TEST_F(Entry, AtPlaceNineOnlyTheLastEntryIsReplaced) {
   m.type("Z");
   m.key(Key::Enter);
   run_entry(m);
-  for (int i = 0; i <= 8; ++i) EXPECT_TRUE(iguales(tabla[i], kEscalera[i])) << i;
+  for (std::size_t i = 0; i <= 8; ++i) EXPECT_TRUE(iguales(tabla[i], kEscalera[i])) << i;
   EXPECT_STREQ(tabla[9].nombre, "Z");
   EXPECT_EQ(tabla[9].puntuacion, 6);
 }

@@ -19,7 +19,7 @@ struct Painted {
   void paint(bool pointer_shown, int x, int y) {
     hosts::paint({picture.data(), 1, pointer_shown, x, y}, hosts::kArgb, out.data(), kStride);
   }
-  std::uint32_t at(int x, int y) const { return out[y * kStride + x]; }
+  std::uint32_t at(int x, int y) const { return out[static_cast<std::size_t>(y * kStride + x)]; }
 };
 
 TEST(Picture, PaletteInEachLayout) {
@@ -41,7 +41,9 @@ TEST(Picture, EveryPixelInItsColourAndThePaddingLeftAlone) {
   painted.paint(false, 0, 0);
   for (int y = 0; y < gfx::kHeight; y += 7) {
     for (int x = 0; x < gfx::kWidth; x += 5) {
-      EXPECT_EQ(painted.at(x, y), hosts::kArgb[(y * gfx::kWidth + x) % 16]) << x << "," << y;
+      EXPECT_EQ(painted.at(x, y),
+                hosts::kArgb[static_cast<std::size_t>((y * gfx::kWidth + x) % 16)])
+          << x << "," << y;
     }
     EXPECT_EQ(painted.at(gfx::kWidth, y), kPadding);
   }

@@ -156,9 +156,9 @@ TEST_F(ScoreFiles, ASavedTableReadsBackTheSame) {
                                                         "q",
                                                         "r",
                                                         "s"};
-  for (int i = 0; i < NUM_JUGADORES; ++i) {
+  for (std::size_t i = 0; i < NUM_JUGADORES; ++i) {
     std::snprintf(tabla[i].nombre, sizeof(tabla[i].nombre), "%s", names[i]);
-    tabla[i].puntuacion = static_cast<std::int16_t>(32767 - 7000 * i);
+    tabla[i].puntuacion = static_cast<std::int16_t>(32767 - 7000 * static_cast<int>(i));
   }
   escribefichero(tabla.data());
   EXPECT_EQ(read_file("zundis.dat").substr(0, 4), "A  \xA5");  // the blank of Backspace stays

@@ -32,7 +32,7 @@ TEST_P(Sweeps, RiseToneByToneAndEndInSilence) {
   ASSERT_FALSE(m.tones().empty());
   const host::Micros t0 = m.tones().front().at;
   std::vector<sim::Tone> esperados;
-  esperados.reserve(b.tonos + 1);
+  esperados.reserve(static_cast<std::size_t>(b.tonos) + 1);
   for (int i = 0; i < b.tonos; ++i) {
     esperados.push_back({t0 + ms(i * b.espera_ms), b.desde + i * b.paso});
   }

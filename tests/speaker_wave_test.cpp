@@ -81,11 +81,11 @@ TEST(SpeakerWave, ChangeSoundsAFixedLatencyAfterItsTime) {
 TEST(SpeakerWave, SquareWaveHasItsPitchAndAModerateBandLimitedLevel) {
   for (const int hz : {110, 440, 1000, 3000}) {
     const auto out = render({{kFirstCallback, hz}}, kRate / kBlock + 4);
-    const std::ptrdiff_t begin = frame_for(kFirstCallback);
+    const auto begin = static_cast<std::size_t>(frame_for(kFirstCallback));
     int rises = 0;
     int peak = 0;
     int between = 0;  // samples on a softened step, neither high nor low
-    for (std::ptrdiff_t i = begin + 1; i <= begin + kRate; ++i) {
+    for (std::size_t i = begin + 1; i <= begin + kRate; ++i) {
       if (out[i - 1] < 0 && out[i] >= 0) ++rises;
       peak = std::max(peak, std::abs(int{out[i]}));
       if (std::abs(int{out[i]}) < hosts::SpeakerWave::kAmplitude * 9 / 10) ++between;

@@ -101,7 +101,8 @@ TEST_F(Text, InvertedMarksAreTheUprightOnesTurnedHalfRound) {
     return all;
   };
   for (int font : {1, 3, 7, 8}) {
-    for (const auto& [turned, upright] : {std::pair{0xA8, '?'}, std::pair{0xAD, '!'}}) {
+    for (const auto& [turned, upright] :
+         {std::pair{std::size_t{0xA8}, '?'}, std::pair{std::size_t{0xAD}, '!'}}) {
       SCOPED_TRACE(testing::Message() << "font " << font << " " << upright);
       const auto& glyphs = fonts::stroked(font)->glyphs;
       ASSERT_TRUE(glyphs[turned] && glyphs[static_cast<std::uint8_t>(upright)]);

@@ -28,7 +28,7 @@ bool parse_table(std::string_view bytes, std::size_t pos, Font& font) {
     bool in_sequence = false;
     for (;;) {
       if (pos + 2 > bytes.size()) return false;
-      const char32_t value = byte_at(bytes, pos) | (byte_at(bytes, pos + 1) << 8);
+      const char32_t value = char32_t{byte_at(bytes, pos)} | char32_t{byte_at(bytes, pos + 1)} << 8;
       pos += 2;
       if (value == kEntryEnd) break;
       if (value == kSequenceStart) in_sequence = true;

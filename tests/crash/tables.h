@@ -13,10 +13,11 @@ using Tabla = std::array<jugador, NUM_JUGADORES>;
 // so that every entry and both files' lengths differ between them.
 inline Tabla tabla(char letra) {
   Tabla t{};
-  for (int i = 0; i < NUM_JUGADORES; ++i) {
-    const bool a = letra == 'A';
-    std::snprintf(t[i].nombre, sizeof(t[i].nombre), a ? "A%d" : "BBBBBBBBB%d", i);
-    t[i].puntuacion = static_cast<std::int16_t>(a ? 1000 + i : -3000 * (i + 1));
+  const bool a = letra == 'A';
+  for (int i = 0; jugador & j : t) {
+    std::snprintf(j.nombre, sizeof(j.nombre), a ? "A%d" : "BBBBBBBBB%d", i);
+    j.puntuacion = static_cast<std::int16_t>(a ? 1000 + i : -3000 * (i + 1));
+    ++i;
   }
   return t;
 }
