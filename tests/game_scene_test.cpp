@@ -1,6 +1,8 @@
 // The play screen as the player sees it: sky, earth, building, windows, doors, cactus, top bar,
 // scoreboard and sign, and the sign's colour run.
+#include <ostream>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "grafico.h"
@@ -234,3 +236,64 @@ TEST_F(GameScene, RunsTheWordThroughSixteenColoursAtATenthOfASecondEach) {
 }
 
 }  // namespace
+
+// --- The windows' clear: a figure drawn in a window and then cleared leaves no pixel of it.
+
+struct Ventana {
+  const char* nombre;
+  int x;  // the window's centre, where the figure's head is drawn
+  int y;
+  int abrigo;
+
+  friend void PrintTo(const Ventana& v, std::ostream* os) { *os << v.nombre; }
+};
+
+int etapa = 0;  // 1: the scene drawn, 2: and a figure in the window, 3: and the windows cleared
+
+class WindowClear : public Scenario, public ::testing::WithParamInterface<Ventana> {
+ protected:
+  sim::Machine& m = start([v = GetParam()] {
+    open_surface();
+    ento_juego(0);
+    for (etapa = 1; etapa <= 3; ++etapa) {
+      dos::delay(10);
+      if (etapa == 1) elpersonaje(v.x, v.y, v.abrigo, 0);
+      if (etapa == 2) regeneraventanas();
+    }
+    idle_for_ever();
+  });
+
+  std::vector<int> picture_at(int stage) {
+    EXPECT_TRUE(m.run_until([&] { return etapa == stage; }, seconds(3)));
+    std::vector<int> picture;
+    for (int y = 0; y < gfx::kHeight; ++y) {
+      for (int x = 0; x < gfx::kWidth; ++x) picture.push_back(m.pixel(x, y));
+    }
+    return picture;
+  }
+};
+
+int differing(const std::vector<int>& a, const std::vector<int>& b) {
+  int count = 0;
+  for (std::size_t p = 0; p < a.size(); ++p) count += a[p] != b[p];
+  return count;
+}
+
+TEST_P(WindowClear, LeavesNoPixelOfTheFigure) {
+  const std::vector<int> empty = picture_at(1);
+  EXPECT_GT(differing(picture_at(2), empty), 1000) << "the figure is drawn";
+  const std::vector<int> cleared = picture_at(3);
+  std::size_t p = 0;
+  for (int y = 0; y < gfx::kHeight; ++y) {
+    int left = 0;
+    for (int x = 0; x < gfx::kWidth; ++x, ++p) left += cleared[p] != empty[p];
+    EXPECT_EQ(left, 0) << "pixels left in row " << y;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowClear,
+                         ::testing::Values(Ventana{"upper_left", 135, 120, 3},
+                                           Ventana{"upper_right", 505, 120, 13},
+                                           Ventana{"lower_left", 135, 360, 1},
+                                           Ventana{"lower_right", 505, 360, 6}),
+                         [](const auto& caso) { return std::string(caso.param.nombre); });

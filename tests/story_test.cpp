@@ -2,6 +2,7 @@
 // missing and the unreadable story.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "fichero.h"
@@ -100,6 +101,18 @@ INSTANTIATE_TEST_SUITE_P(LineEnds, StoryRows, ::testing::Values("\n", "\r\n"),
                            return std::string(param_info.param[0] == '\r' ? "cr_lf" : "lf");
                          });
 
+// The game's own story, character for character as its file holds it.
+TEST_F(Story, TypesTheGamesStoryAsItsFileHoldsIt) {
+  std::ifstream file(KAROM_STORY, std::ios::binary);
+  const std::string story{std::istreambuf_iterator<char>(file), {}};
+  ASSERT_GT(story.size(), 500U);
+  ASSERT_EQ(story.find_first_of("\r\x1A"), std::string::npos);
+  sim::Machine& m = show_story(story);
+  m.run_for(seconds(static_cast<std::int64_t>(story.size()) / 10));
+  EXPECT_FALSE(returned) << "the viewer waits at the end of the story";
+  EXPECT_EQ(m.console_output(), story);
+}
+
 TEST_F(Story, AKeyStopsTheTextAndIsTaken) {
   sim::Machine& m = show_story(numbered_lines(60, "\n"));
   m.run_for(seconds(1));
@@ -159,6 +172,7 @@ TEST_P(MissingStory, SaysSoOnTheBackdropAndWaits) {
   EXPECT_GE(text_starts(2), 112);
   EXPECT_LT(text_starts(2), 120);
   EXPECT_EQ(text_starts(3), -1) << "one short line";
+  EXPECT_EQ(m.console_output(), "La historia no est\xA0: falta el fichero historia.txt");
   m.type("x");
   EXPECT_TRUE(returns_within(ms(100)));
   EXPECT_FALSE(key_left);
