@@ -373,19 +373,26 @@ TEST_F(Juego, AHitOnABoreScoresAndOneOnAZundiCosts) {
 
 // --- Keys and the top bar.
 
+// A way to give a command: a letter typed, a key of two codes (0, then the code of a capital
+// letter), or a click on an item of the top bar.
 struct Accion {
   const char* nombre;
-  const char* letra;  // typed, or else a click at (x, 10)
-  int x;
+  std::function<void(sim::Machine&)> hace;
 };
 void PrintTo(const Accion& caso, std::ostream* os) { *os << caso.nombre; }
 
+Accion tecleando(const char* nombre, const char* letra) {
+  return {nombre, [letra](sim::Machine& m) { m.type(letra); }};
+}
+Accion pulsando(const char* nombre, input::Key tecla) {
+  return {nombre, [tecla](sim::Machine& m) { m.key(tecla); }};
+}
+Accion en_la_barra(int x) {
+  return {"Bar", [x](sim::Machine& m) { m.click(x, 10); }};
+}
+
 void actua(sim::Machine& m, const Accion& a) {
-  if (a.letra != nullptr) {
-    m.type(a.letra);
-  } else {
-    m.click(a.x, 10);
-  }
+  a.hace(m);
   m.run_for(ms(30));
 }
 
@@ -403,8 +410,9 @@ TEST_P(Sonido, SwitchesTheSweepsOffAndOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TeclasYBarra, Sonido,
-                         ::testing::Values(Accion{"Key", "s", 0}, Accion{"ShiftKey", "S", 0},
-                                           Accion{"Bar", nullptr, 240}),
+                         ::testing::Values(tecleando("Key", "s"), tecleando("ShiftKey", "S"),
+                                           pulsando("DeleteKey", input::Key::Delete),  // 0, 83
+                                           en_la_barra(240)),
                          PorNombre{});
 
 class Pausa : public Juego, public ::testing::WithParamInterface<Accion> {};
@@ -440,8 +448,9 @@ TEST_P(Pausa, FreezesClockAndFigureAlsoThroughTheHelp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TeclasYBarra, Pausa,
-                         ::testing::Values(Accion{"Key", "p", 0}, Accion{"ShiftKey", "P", 0},
-                                           Accion{"Bar", nullptr, 395}),
+                         ::testing::Values(tecleando("Key", "p"), tecleando("ShiftKey", "P"),
+                                           pulsando("DownKey", input::Key::Down),  // 0, 80
+                                           en_la_barra(395)),
                          PorNombre{});
 
 class FinEnPausa : public Juego, public ::testing::WithParamInterface<bool> {};
@@ -466,11 +475,13 @@ INSTANTIATE_TEST_SUITE_P(Salidas, FinEnPausa, ::testing::Bool(), [](const auto& 
   return std::string(caso.param ? "EscSalir" : "Esc");
 });
 
-TEST_F(Juego, HelpStopsTheClockUntilItClosesAndLeavesTheScore) {
+class Ayuda : public Juego, public ::testing::WithParamInterface<Accion> {};
+
+TEST_P(Ayuda, StopsTheClockUntilItClosesAndLeavesTheScore) {
   EXPECT_TRUE(golpea(espera_figura(false)));
   m.run_for(ms(5));
   const std::vector<int> uno = marcador();
-  m.type("A");
+  actua(m, GetParam());
   ASSERT_TRUE(m.run_until([&] { return ayuda_abierta(); }, seconds(3)));
   const std::uint32_t s = seg;
   m.run_for(seconds(2));
@@ -482,6 +493,65 @@ TEST_F(Juego, HelpStopsTheClockUntilItClosesAndLeavesTheScore) {
   m.run_for(seconds(3));  // the scene is drawn again with the clock still off, then it runs
   EXPECT_GT(seg, s + 10);
 }
+
+INSTANTIATE_TEST_SUITE_P(TeclasYBarra, Ayuda,
+                         ::testing::Values(tecleando("Key", "a"), tecleando("ShiftKey", "A"),
+                                           pulsando("F7Key", input::Key::F7),  // 0, 65
+                                           en_la_barra(550)),
+                         PorNombre{});
+
+// --- The top bar acts on the release that follows a press over an item.
+
+enum class Efecto { fin, silencio, pausa, ayuda };
+
+struct Item {
+  const char* nombre;
+  int x;
+  Efecto efecto;
+};
+void PrintTo(const Item& caso, std::ostream* os) { *os << caso.nombre; }
+
+class BarraSuperior : public Juego, public ::testing::WithParamInterface<Item> {};
+
+TEST_P(BarraSuperior, ActsWhenTheButtonIsLetGoNotWhileItIsHeld) {
+  siguiente_figura();
+  m.move(GetParam().x, 10);
+  m.press();
+  const std::uint32_t s = seg;
+  const int antes = figuras();
+  m.run_for(seconds(2));
+  EXPECT_TRUE(respuestas.empty()) << "the game goes on";
+  EXPECT_GT(figuras(), antes) << "figures come with their sweep";
+  EXPECT_GT(seg, s + 30) << "the clock runs";
+  EXPECT_NE(m.pixel(600, 1), AMARILLO) << "no help";
+
+  m.release();
+  m.run_for(ms(50));
+  const std::size_t tonos = m.tones().size();
+  const std::uint32_t soltado = seg;
+  switch (GetParam().efecto) {
+    case Efecto::fin:
+      ASSERT_TRUE(respondidas(1));
+      EXPECT_EQ(respuestas[0], 0);
+      break;
+    case Efecto::silencio:
+      m.run_for(seconds(3));
+      EXPECT_EQ(m.tones().size(), tonos);
+      break;
+    case Efecto::pausa:
+      m.run_for(seconds(2));
+      EXPECT_EQ(seg, soltado);
+      break;
+    case Efecto::ayuda: EXPECT_TRUE(m.run_until([&] { return ayuda_abierta(); }, seconds(3)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, BarraSuperior,
+                         ::testing::Values(Item{"EscSalir", 100, Efecto::fin},
+                                           Item{"Sonido", 240, Efecto::silencio},
+                                           Item{"Pausa", 395, Efecto::pausa},
+                                           Item{"Ayuda", 550, Efecto::ayuda}),
+                         PorNombre{});
 
 TEST_F(Juego, TheKeyThatClosesTheHelpActsNext) {
   siguiente_figura();
