@@ -16,7 +16,6 @@ constexpr int kIntro = 13;
 constexpr int kRetroceso = 8;
 constexpr int kBlanco = 32;
 constexpr int kSubrayado = 95;
-constexpr int kNoBreakSpace = 255;  // shows as a blank in code page 437
 
 int fila(int puesto) { return 150 + 26 * puesto; }
 
@@ -25,9 +24,10 @@ void pinta_puntos(int puntos, int puesto) {
   gfx::outtextxy(440, fila(puesto), dos::itoa(puntos, cifras, 10));
 }
 
-// Keys that keep the name one word in its file: no control code and no white space.
+// Keys that keep the name one word in its file and show in the row's font: no control code, no
+// white space and nothing the font cannot draw.
 bool cabe_en_nombre(int tecla) {
-  return (tecla > kBlanco && tecla < 127) || (tecla > 127 && tecla < kNoBreakSpace);
+  return tecla > kBlanco && tecla <= 0xFF && gfx::hasglyph(static_cast<unsigned char>(tecla));
 }
 
 // The next key of the name entry; a key that gives two codes is taken whole and answers 0.

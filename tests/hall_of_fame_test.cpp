@@ -187,6 +187,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "\xA5"
                  "and\xA3\xA8",
                  false},
+        NameCase{"signs_of_european_keyboards", [](sim::Machine& m) { enter(m, "1ª2º3°æß"); },
+                 "1\xA6"
+                 "2\xA7"
+                 "3\xF8\x91",
+                 false},
+        NameCase{"a_code_without_a_glyph_is_refused",
+                 [](sim::Machine& m) { enter(m, "A\u2592B\u00A0C\u00B6"); }, "ABC", false},
         NameCase{"refused_keys_are_neither_stored_nor_counted",
                  [](sim::Machine& m) {
                    type(m, "ABC");
@@ -208,6 +215,24 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "UN_ZUNDI", false}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// Every character that the entry takes shows on the row: a name of a single º is not blank.
+class OneSignName : public Entry, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OneSignName, Shows) {
+  sim::Machine& m = enter(100);
+  m.type(GetParam());
+  m.key(Key::Enter);
+  run_entry(m);
+  ASSERT_EQ(std::strlen(tabla[0].nombre), 1U);
+  int ink = 0;
+  for (int y = 150; y < 174; ++y) {
+    for (int x = 190; x < 435; ++x) ink += m.pixel(x, y) == 1;
+  }
+  EXPECT_GT(ink, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signs, OneSignName, ::testing::Values("º", "ª", "°", "æ", "µ", "¡"));
 
 // The part of the screen where the rows' names and scores stand; the backdrop's circles stay
 // outside it.

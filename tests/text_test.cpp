@@ -80,6 +80,37 @@ TEST_F(Text, AccentedLettersShowInEveryFontAndDifferFromTheirBase) {
   }
 }
 
+// The signs besides the accented letters that European keyboards type: ª º ° æ Æ µ ± « » · ¬ ².
+TEST_F(Text, SignsThatKeyboardsTypeShowInEveryStrokedFont) {
+  const std::array<std::uint8_t, 12> signs = {166, 167, 248, 145, 146, 230,
+                                              241, 174, 175, 250, 170, 253};
+  for (int font : {1, 3, 7, 8}) {
+    for (const std::uint8_t code : signs) {
+      SCOPED_TRACE(testing::Message() << "font " << font << " code " << +code);
+      const char text[] = {static_cast<char>(code), '\0'};
+      EXPECT_GT(lit(draw(font, 1, 100, 100, text)), 0);
+      EXPECT_TRUE(gfx::hasglyph(code));
+      EXPECT_GT(gfx::textwidth(text), 0);
+    }
+    EXPECT_NE(draw(font, 3, 100, 100, "\xA7"), draw(font, 3, 100, 100, "\xF8")) << "º and °";
+  }
+}
+
+TEST_F(Text, HasGlyphAnswersForTheCurrentFont) {
+  for (int font : {1, 3, 7, 8}) {
+    SCOPED_TRACE(testing::Message() << "font " << font);
+    gfx::settextstyle(font, 0, 1);
+    EXPECT_TRUE(gfx::hasglyph('A'));
+    EXPECT_TRUE(gfx::hasglyph(' '));
+    EXPECT_TRUE(gfx::hasglyph(0xA4));
+    for (const std::uint8_t none : std::to_array<std::uint8_t>({1, 127, 176, 219, 255}))
+      EXPECT_FALSE(gfx::hasglyph(none)) << +none;
+  }
+  gfx::settextstyle(0, 0, 1);
+  EXPECT_TRUE(gfx::hasglyph(176));
+  EXPECT_FALSE(gfx::hasglyph(16));
+}
+
 // Every point of the turned glyph is a point of the upright one reflected through the centre
 // of its ink, and the other way round.
 TEST_F(Text, InvertedMarksAreTheUprightOnesTurnedHalfRound) {

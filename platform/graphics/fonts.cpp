@@ -3,6 +3,7 @@
 #include "fonts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -206,6 +207,128 @@ Glyph compose(const hershey::Font& font, const Composite& composite) {
   return with_mark(base, composite.mark);
 }
 
+// --- Signs built from whole glyphs ---
+
+constexpr int kBearing = 2;  // room left beside the ink of a built sign
+
+Glyph moved(Glyph glyph, Point by) {
+  for (Stroke& stroke : glyph.strokes) {
+    for (Point& p : stroke) p = {p.x + by.x, p.y + by.y};
+  }
+  glyph.left += by.x;
+  glyph.right += by.x;
+  return glyph;
+}
+
+Glyph scaled(Glyph glyph, double factor) {
+  auto scale = [factor](int unit) { return static_cast<int>(std::lround(unit * factor)); };
+  for (Stroke& stroke : glyph.strokes) {
+    for (Point& p : stroke) p = {scale(p.x), scale(p.y)};
+  }
+  return glyph;
+}
+
+// The cell fitted round the ink.
+Glyph fitted(Glyph glyph) {
+  const Extent ink = ink_extent(glyph.strokes);
+  glyph.left = ink.left - kBearing;
+  glyph.right = ink.right + kBearing;
+  return glyph;
+}
+
+void add_strokes(Glyph& glyph, const Glyph& more) {
+  glyph.strokes.insert(glyph.strokes.end(), more.strokes.begin(), more.strokes.end());
+}
+
+// A small copy of the letter whose top stands at the top of the capitals: ª, º, °, ².
+Glyph raised(const hershey::Font& font, char base, double factor) {
+  const Glyph small = scaled(font[base], factor);
+  const int lift = ink_extent(font['H'].strokes).top - ink_extent(small.strokes).top;
+  return fitted(moved(small, {0, lift}));
+}
+
+// ª and º: the raised letter over a line.
+Glyph ordinal(const hershey::Font& font, char base) {
+  Glyph glyph = raised(font, base, 0.55);
+  const Extent ink = ink_extent(glyph.strokes);
+  glyph.strokes.push_back({{ink.left, ink.bottom + 3}, {ink.right, ink.bottom + 3}});
+  return glyph;
+}
+
+// æ and Æ: the second letter drawn over the last stroke of the first.
+Glyph joined(const hershey::Font& font, char first, char second, int overlap) {
+  Glyph glyph = font[first];
+  const Extent left = ink_extent(glyph.strokes);
+  const Glyph& right = font[second];
+  add_strokes(glyph, moved(right, {left.right - overlap - ink_extent(right.strokes).left, 0}));
+  return fitted(glyph);
+}
+
+// µ: the u with its first stem carried down below the line.
+Glyph micro(const hershey::Font& font) {
+  Glyph glyph = font['u'];
+  const Extent ink = ink_extent(glyph.strokes);
+  const Extent descender = ink_extent(font['p'].strokes);
+  glyph.strokes.push_back({{ink.left + 1, ink.top}, {ink.left + 1, descender.bottom}});
+  return fitted(glyph);
+}
+
+// ±: the plus raised over a line.
+Glyph plus_minus(const hershey::Font& font) {
+  Glyph glyph = moved(font['+'], {0, -3});
+  const Extent ink = ink_extent(glyph.strokes);
+  glyph.strokes.push_back({{ink.left, ink.bottom + 3}, {ink.right, ink.bottom + 3}});
+  return fitted(glyph);
+}
+
+// « and »: two small angles side by side, at the middle of the small letters.
+Glyph guillemet(const hershey::Font& font, char angle) {
+  const Glyph small = scaled(font[angle], 0.6);
+  const Extent ink = ink_extent(small.strokes);
+  const Extent x = ink_extent(font['x'].strokes);
+  const Glyph placed =
+      moved(small, {-ink.left, (x.top + x.bottom) / 2 - (ink.top + ink.bottom) / 2});
+  Glyph glyph = placed;
+  add_strokes(glyph, moved(placed, {(ink.right - ink.left) * 3 / 4 + 1, 0}));
+  return fitted(glyph);
+}
+
+// ·: the full stop raised to the middle of the small letters.
+Glyph middle_dot(const hershey::Font& font) {
+  const Extent dot = ink_extent(font['.'].strokes);
+  const Extent x = ink_extent(font['x'].strokes);
+  return fitted(moved(font['.'], {0, (x.top + x.bottom) / 2 - (dot.top + dot.bottom) / 2}));
+}
+
+// ¬: the hyphen with a short stroke down from its right end.
+Glyph negation(const hershey::Font& font) {
+  Glyph glyph = font['-'];
+  const Extent ink = ink_extent(glyph.strokes);
+  glyph.strokes.push_back({{ink.right, ink.bottom}, {ink.right, ink.bottom + 4}});
+  return fitted(glyph);
+}
+
+struct Built {
+  std::uint8_t code;
+  Glyph (*build)(const hershey::Font&);
+};
+
+// The other signs that European keyboards type, so that every character a name can hold shows.
+constexpr auto kBuilt = std::to_array<Built>({
+    {145, [](const hershey::Font& f) { return joined(f, 'a', 'e', 3); }},
+    {146, [](const hershey::Font& f) { return joined(f, 'A', 'E', 6); }},
+    {166, [](const hershey::Font& f) { return ordinal(f, 'a'); }},
+    {167, [](const hershey::Font& f) { return ordinal(f, 'o'); }},
+    {170, negation},
+    {174, [](const hershey::Font& f) { return guillemet(f, '<'); }},
+    {175, [](const hershey::Font& f) { return guillemet(f, '>'); }},
+    {230, micro},
+    {241, plus_minus},
+    {248, [](const hershey::Font& f) { return raised(f, 'o', 0.45); }},
+    {250, middle_dot},
+    {253, [](const hershey::Font& f) { return raised(f, '2', 0.55); }},
+});
+
 // --- Spacing ---
 
 // Hershey's cells leave up to four units beside a letter; two keep the game's texts inside the
@@ -263,6 +386,7 @@ Stroked stroked_from(const hershey::Font& hershey_font, bool joined) {
   for (const Composite& composite : kComposites) {
     stroked.glyphs[composite.code] = compose(font, composite);
   }
+  for (const Built& built : kBuilt) stroked.glyphs[built.code] = built.build(font);
   set_box(font, stroked);
   return stroked;
 }

@@ -138,6 +138,12 @@ int textwidth(const char* text) {
   return static_cast<int>(std::lround(stroke_scale() * units));
 }
 
+bool hasglyph(unsigned char code) {
+  const fonts::Stroked* font = fonts::stroked(state().font);
+  if (font == nullptr) return fonts::small().has_glyph[code];
+  return font->glyphs[code].has_value() && (code == ' ' || !font->glyphs[code]->strokes.empty());
+}
+
 int textheight(const char* /*text*/) {
   const fonts::Stroked* font = fonts::stroked(state().font);
   if (font == nullptr) return kBitmapCell * clamped_size();

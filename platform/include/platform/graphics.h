@@ -53,6 +53,8 @@ void settextstyle(int font, int direction, int size);
 // Writes CP437 text in the drawing colour with its box's top-left corner at (x, y).
 void outtextxy(int x, int y, const char* text);
 int textwidth(const char* text);
+// Whether the current font has a glyph for the CP437 code: a code without one shows as nothing.
+bool hasglyph(unsigned char code);
 int textheight(const char* text);
 
 // The picture, one palette index (0..15) per pixel, row after row.
