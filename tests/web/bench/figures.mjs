@@ -1,20 +1,29 @@
 // The page's figures for docs/performance.md: its size gzipped, the time from load to the first
-// menu frame, and the share of the main thread that a running game leaves free.
+// menu frame (on this machine, and on a phone's screen, processor and network, first and second
+// visit), and the share of the main thread that a running game leaves free.
 // Run after scripts/web-build: node tests/web/bench/figures.mjs
-import {readFileSync} from 'node:fs';
+import {readdirSync, readFileSync} from 'node:fs';
 import {dirname, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {gzipSync} from 'node:zlib';
+
+import {devices} from 'playwright-core';
 
 import {GamePage, openSite, until} from '../support/page.mjs';
 
 const site = resolve(dirname(fileURLToPath(import.meta.url)), '../../../build-web/site');
 const kRuns = 5;
 const kGameSeconds = 10;
+// A mid-range phone as Lighthouse's mobile preset takes it: a processor 4 times slower than this
+// machine's, and a slow 4G network.
+const kPhone = devices['Pixel 7'];
+const kPhoneSlowdown = 4;
+const kPhoneNetwork = {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8,
+                       uploadThroughput: 750e3 / 8};
 
 function pageSize() {
   const sizes = {};
-  for (const name of ['index.html', 'karomzun.js', 'karomzun.wasm', 'karomzun.data']) {
+  for (const name of readdirSync(site).sort()) {
     sizes[name] = gzipSync(readFileSync(resolve(site, name)), {level: 9}).length;
   }
   return sizes;
@@ -45,6 +54,33 @@ async function firstMenuMillis(browser, url) {
   const ms = await until(() => game.page.evaluate(() => window.karomFirstMenu), 10000, 'menu');
   await context.close();
   return ms;
+}
+
+async function phoneMenuMillis(context, url) {
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', {rate: kPhoneSlowdown});
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', kPhoneNetwork);
+  await page.goto(url);
+  const ms = await until(() => page.evaluate(() => window.karomFirstMenu), 30000, 'menu');
+  await page.close();
+  return ms;
+}
+
+// A fresh phone's first visit, then its second once the service worker keeps the page.
+async function phoneVisitsMillis(browser, url) {
+  const context = await browser.newContext(kPhone);
+  await context.addInitScript(watchFirstMenu);
+  const first = await phoneMenuMillis(context, url);
+  const page = await context.newPage();
+  await page.goto(url);
+  await until(() => page.evaluate(() => navigator.serviceWorker.controller !== null), 30000,
+              'the service worker in control');
+  await page.close();
+  const second = await phoneMenuMillis(context, url);
+  await context.close();
+  return {first, second};
 }
 
 // Chromium's own count of the main thread's busy time, over a stretch of a game.
@@ -80,6 +116,13 @@ try {
   for (let i = 0; i < kRuns; ++i) loads.push(await firstMenuMillis(browser, url));
   console.log(`load to first menu frame: median ${median(loads).toFixed(0)} ms of`,
               loads.map(ms => ms.toFixed(0)).join(', '));
+  const phone = [];
+  for (let i = 0; i < kRuns; ++i) phone.push(await phoneVisitsMillis(browser, url));
+  for (const visit of ['first', 'second']) {
+    const ms = phone.map(visits => visits[visit]);
+    console.log(`phone, ${visit} visit, load to first menu frame: median`,
+                `${median([...ms]).toFixed(0)} ms of`, ms.map(m => m.toFixed(0)).join(', '));
+  }
   const free = [];
   for (let i = 0; i < 3; ++i) free.push(await freeShareInGame(browser, url));
   console.log(`main thread free during a game: median ${(100 * median(free)).toFixed(1)} % of`,
