@@ -1,9 +1,37 @@
-// The game in its window.
+// The game in its window, started as the command line asks.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "karomzun.h"
+#include "options.h"
 #include "sdl/host.h"
 
-int main() {
-  const auto window = sdl::open_host();
+namespace {
+
+// A command line that cannot be followed: what is wrong and how to write it, on one line.
+int refuse(const std::string& why) {
+  std::fprintf(stderr, "karomzun: %s; %s\n", why.c_str(), app::kUsage);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const app::Options options = app::parse(argc, argv);
+  switch (options.action) {
+    case app::Options::Action::Help: std::fputs(app::kHelp, stdout); return 0;
+    case app::Options::Action::Version: std::puts("karomzun " KAROM_VERSION); return 0;
+    case app::Options::Action::Refuse: return refuse(options.refusal);
+    case app::Options::Action::Play: break;
+  }
+  if (!options.data_folder.empty() && chdir(options.data_folder.c_str()) != 0) {
+    return refuse("cannot use the data folder '" + options.data_folder + "' (" +
+                  std::strerror(errno) + ")");
+  }
+  const auto window = sdl::open_host(options.settings);
   host::attach(*window);
   karomzun();
 }

@@ -45,8 +45,8 @@ bool loaded = false;
 
 // Says which file is missing and where it comes from; false, for the caller to pass on.
 bool report_missing(const std::string& path, const char* package) {
-  std::fprintf(stderr, "karomzun: cannot read the font file %s (Debian package %s)\n", path.c_str(),
-               package);
+  host::current().report_fatal("karomzun: cannot read the font file " + path + " (Debian package " +
+                               package + ")");
   return false;
 }
 

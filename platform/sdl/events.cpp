@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/input.h"
+#include "screenshot.h"
 
 namespace sdl {
 namespace {
@@ -37,7 +38,6 @@ std::optional<Key> key_for(SDL_Keycode code) {
     case SDLK_F8: return Key::F8;
     case SDLK_F9: return Key::F9;
     case SDLK_F10: return Key::F10;
-    case SDLK_F12: return Key::F12;
     default: return std::nullopt;
   }
 }
@@ -50,6 +50,10 @@ bool toggles_fullscreen(const SDL_KeyboardEvent& key) {
 void key_down(const SDL_KeyboardEvent& key, Screen& screen) {
   if (toggles_fullscreen(key)) {
     if (key.repeat == 0) screen.toggle_fullscreen();
+    return;
+  }
+  if (key.keysym.sym == SDLK_F12) {  // the screenshot key, never the game's
+    if (key.repeat == 0) save_screenshot();
     return;
   }
   if (const auto pressed = key_for(key.keysym.sym)) input::press(*pressed);

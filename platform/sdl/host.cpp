@@ -4,11 +4,13 @@
 #include <SDL.h>
 #include <sys/prctl.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "events.h"
 #include "screen.h"
@@ -48,7 +50,8 @@ void sleep_precisely(Micros deadline) {
 
 class WindowHost final : public host::Host {
  public:
-  WindowHost() : speaker_(since_start) {
+  explicit WindowHost(const Settings& settings) : screen_(settings.window) {
+    if (!settings.mute) speaker_.emplace(since_start);
     prctl(PR_SET_TIMERSLACK, 1UL);  // wake from sleeps on time, not up to 50 us late
   }
 
@@ -79,14 +82,18 @@ class WindowHost final : public host::Host {
     screen_.offer(frame, urgent, now());
   }
 
-  void speaker(Micros at, int hz) override { speaker_.change(at, hz); }
+  void speaker(Micros at, int hz) override {
+    if (speaker_) speaker_->change(at, hz);
+  }
 
   void warp_pointer(int x, int y) override { screen_.warp(x, y); }
+
+  void report_fatal(const std::string& line) override { sdl::report_fatal(line); }
 
   // SDL's own shutdown is skipped: under a software GL driver it can hang. The audio thread is
   // stopped first, the output flushed, and the process ends; the system takes the window away.
   [[noreturn]] void exit(int status) override {
-    speaker_.close();
+    if (speaker_) speaker_->close();
     std::fflush(nullptr);
     std::_Exit(status);
   }
@@ -112,12 +119,22 @@ class WindowHost final : public host::Host {
   }
 
   Screen screen_;
-  Speaker speaker_;
-  Micros looked_at_ = 0;  // when the events were last taken in
+  std::optional<Speaker> speaker_;  // none when muted
+  Micros looked_at_ = 0;            // when the events were last taken in
 };
 
 }  // namespace
 
-std::unique_ptr<host::Host> open_host() { return std::make_unique<WindowHost>(); }
+std::unique_ptr<host::Host> open_host(const Settings& settings) {
+  return std::make_unique<WindowHost>(settings);
+}
+
+void report_fatal(const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+  if (isatty(STDERR_FILENO) == 0) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Karom Zundi cannot start", line.c_str(),
+                             nullptr);
+  }
+}
 
 }  // namespace sdl

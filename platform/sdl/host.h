@@ -2,13 +2,26 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/host.h"
+#include "screen.h"
 
 namespace sdl {
 
-// Opens the window and the audio device and answers the host to attach. Without a display:
-// one line on stderr and the process ends with status 1; without audio the game runs silent.
-std::unique_ptr<host::Host> open_host();
+// How the player asked the game to start.
+struct Settings {
+  WindowStart window;
+  bool mute = false;  // no audio device: the speaker stays silent all run
+};
+
+// Opens the window and, unless muted, the audio device, and answers the host to attach.
+// Without a display: the error told as by report_fatal() and the process ends with status 1;
+// without audio the game runs silent.
+std::unique_ptr<host::Host> open_host(const Settings& settings = {});
+
+// A fatal error: the line on stderr and, when stderr is not a terminal (a game started from
+// the desktop's menu), in a message box too.
+void report_fatal(const std::string& line);
 
 }  // namespace sdl

@@ -4,17 +4,20 @@
 
 #include <SDL.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
+#include "host.h"
 #include "picture.h"
 
 namespace sdl {
 namespace {
 
 [[noreturn]] void fail(const char* what) {
-  std::fprintf(stderr, "karomzun: cannot open the game's window: %s (%s)\n", what, SDL_GetError());
+  report_fatal(std::string("karomzun: cannot open the game's window: ") + what + " (" +
+               SDL_GetError() + ")");
   std::fflush(nullptr);
   std::_Exit(1);
 }
@@ -41,14 +44,17 @@ bool open_display() {
 
 }  // namespace
 
-Screen::Screen() {
+Screen::Screen(const WindowStart& start) {
   if (!open_display()) fail("no display");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_Rect usable{0, 0, gfx::kWidth, gfx::kHeight};
   SDL_GetDisplayUsableBounds(0, &usable);
-  const int scale = fitting_scale(usable.w, usable.h);
+  const int fits = fitting_scale(usable.w, usable.h);
+  const int scale = start.scale > 0 ? std::min(start.scale, fits) : fits;
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (start.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Karom Zundi", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             gfx::kWidth * scale, gfx::kHeight * scale, SDL_WINDOW_RESIZABLE);
+                             gfx::kWidth * scale, gfx::kHeight * scale, flags);
   if (window_ == nullptr) fail("no window");
   SDL_SetWindowMinimumSize(window_, gfx::kWidth, gfx::kHeight);
   renderer_ = SDL_CreateRenderer(window_, -1, 0);

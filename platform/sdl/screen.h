@@ -14,11 +14,17 @@ struct SDL_Texture;
 
 namespace sdl {
 
+// How the window opens.
+struct WindowStart {
+  bool fullscreen = false;
+  int scale = 0;  // the window's whole scale, at most the largest that fits; 0: that largest
+};
+
 class Screen {
  public:
-  // Opens the window, centred on the desktop at the largest scale that fits its usable area.
-  // Without a display: one line on stderr and the process ends with status 1.
-  Screen();
+  // Opens the window, centred on the desktop at the scale asked for that fits its usable area.
+  // Without a display: the error told by report_fatal() and the process ends with status 1.
+  explicit Screen(const WindowStart& start);
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
 

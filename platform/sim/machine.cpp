@@ -2,9 +2,11 @@
 // speaker and pictures.
 #include "machine.h"
 
+#include <fstream>
 #include <utility>
 
 #include "platform/graphics.h"
+#include "png.h"
 
 namespace sim {
 
@@ -121,5 +123,12 @@ void Machine::key(input::Key key) { input::press(key); }
 void Machine::type(std::string_view text) { input::type_text(text); }
 
 int Machine::pixel(int x, int y) const { return gfx::getpixel(x, y); }
+
+bool Machine::save_png(const std::string& path) const {
+  const std::vector<std::uint8_t> png = hosts::png_of(gfx::pixels());
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  return static_cast<bool>(file);
+}
 
 }  // namespace sim

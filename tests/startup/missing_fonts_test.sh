@@ -8,7 +8,7 @@ unshare -rm true 2> /dev/null || { echo "no mount namespaces here: skipped"; exi
 
 check() {  # FOLDER FILE PACKAGE
   local err status
-  err=$(SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+  err=$(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
         unshare -rm sh -c 'mount -t tmpfs none "$1" && exec "$2"' sh "$1" "$game" 2>&1 > /dev/null)
   status=$?
   [ "$status" -eq 1 ] || { echo "without $1: status $status, wanted 1"; return 1; }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace host {
 
@@ -43,6 +45,9 @@ class Host {
   // Each character written to the text console, after it is drawn on the picture. A host that
   // shows the picture needs nothing more of it.
   virtual void console(int /*ch*/) {}
+  // Tells the player why the program cannot start, before it ends with a failure status: one
+  // line on stderr; a host may show it on the desktop as well.
+  virtual void report_fatal(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
   // Ends the program with `status`; does not return.
   [[noreturn]] virtual void exit(int status) = 0;
 };

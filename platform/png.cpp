@@ -1,15 +1,11 @@
-// The picture as a PNG file: 8-bit indexed colour with the VGA palette, stored (uncompressed)
-// deflate blocks, so no library is needed.
-#include <array>
-#include <cstdint>
-#include <fstream>
-#include <string>
-#include <vector>
+// The picture as a PNG file: the chunks, their checksums and a zlib stream of stored blocks.
+#include "png.h"
 
-#include "machine.h"
+#include <algorithm>
+
 #include "platform/graphics.h"
 
-namespace sim {
+namespace hosts {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -64,10 +60,9 @@ Bytes stored_zlib(const Bytes& raw) {
 
 }  // namespace
 
-bool Machine::save_png(const std::string& path) const {
+Bytes png_of(const std::uint8_t* pixels) {
   Bytes raw;
   raw.reserve((gfx::kWidth + 1) * gfx::kHeight);
-  const std::uint8_t* pixels = gfx::pixels();
   for (int y = 0; y < gfx::kHeight; ++y) {
     raw.push_back(0);  // no filter
     raw.insert(raw.end(), pixels + y * gfx::kWidth, pixels + (y + 1) * gfx::kWidth);
@@ -87,9 +82,12 @@ bool Machine::save_png(const std::string& path) const {
   chunk(png, "PLTE", palette);
   chunk(png, "IDAT", stored_zlib(raw));
   chunk(png, "IEND", {});
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  return static_cast<bool>(file);
+  return png;
 }
 
-}  // namespace sim
+bool write_png(std::FILE* file, const std::uint8_t* pixels) {
+  const Bytes png = png_of(pixels);
+  return std::fwrite(png.data(), 1, png.size(), file) == png.size();
+}
+
+}  // namespace hosts
