@@ -8,6 +8,7 @@ import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
+import {chromium} from 'playwright-core';
 
 import {GamePage, kSite, openSite, until} from './support/page.mjs';
 import {serve} from './support/server.mjs';
@@ -84,8 +85,27 @@ describe('installable app', () => {
     await game.page.context().close();
   });
 
+  // Chromium answers installability only outside its private mode: a profile of its own.
+  test('Chromium finds the page installable', async () => {
+    const profile = mkdtempSync(join(tmpdir(), 'karomzun-profile-'));
+    const context = await chromium.launchPersistentContext(profile, {
+      executablePath: site.executablePath, args: ['--no-sandbox'],
+    });
+    try {
+      const page = await context.newPage();
+      await page.goto(site.url);
+      const cdp = await context.newCDPSession(page);
+      const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+      assert.deepEqual(installabilityErrors, []);
+    } finally {
+      await context.close();
+      rmSync(profile, {recursive: true, force: true});
+    }
+  });
+
   test('loading, playing and the service worker ask for nothing missing and log no error',
        async () => {
+    const copy = await siteCopy();
     const context = await site.browser.newContext();
     const faults = [];
     context.on('response', response => {
@@ -96,18 +116,24 @@ describe('installable app', () => {
       if (message.type() === 'error') faults.push(`console: ${message.text()}`);
     });
     context.on('weberror', error => faults.push(`uncaught: ${error.error().message}`));
-    const game = await GamePage.open(context, site.url);
-    await game.pictureUntil(menuShown, 10000, 'menu');
-    await controlled(game);
-    await game.click(200, 327);  // "JUGAR"
-    await game.pictureUntil(p => !menuShown(p), 10000, 'a game');
-    await new Promise(done => setTimeout(done, 1000));
-    await game.press('Escape');
-    await game.pictureUntil(menuShown, 10000, 'menu again');
-    await game.page.reload();
-    await game.pictureUntil(menuShown, 10000, 'menu after a reload');
-    assert.deepEqual(faults, []);
-    await context.close();
+    try {
+      const game = await GamePage.open(context, copy.url);
+      await game.pictureUntil(menuShown, 10000, 'menu');
+      await controlled(game);
+      await game.click(200, 327);  // "JUGAR"
+      await game.pictureUntil(p => !menuShown(p), 10000, 'a game');
+      await new Promise(done => setTimeout(done, 1000));
+      await game.press('Escape');
+      await game.pictureUntil(menuShown, 10000, 'menu again');
+      await game.page.reload();
+      await game.pictureUntil(menuShown, 10000, 'menu after a reload');
+      assert.deepEqual(faults, []);
+      assert.deepEqual(copy.missing, [], 'paths the server did not find');
+    } finally {
+      await context.close();
+      await copy.stop();
+      copy.remove();
+    }
   });
 
   test('a second visit with the server gone comes from the cache and plays', async () => {

@@ -22,7 +22,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 export const kSite = process.env.KAROM_WEB_SITE ?? resolve(here, '../../../build-web/site');
 
 // Serves the site and starts a headless Chromium, the one found on PATH. Answers the browser,
-// the page's URL and the function that stops both.
+// its program, the page's URL and the function that stops both.
 export async function openSite() {
   const {server, url} = await serve(kSite);
   const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
@@ -31,7 +31,7 @@ export async function openSite() {
     await browser.close();
     server.close();
   };
-  return {browser, url, close};
+  return {browser, executablePath, url, close};
 }
 
 // Settles with `promise`, or fails once `ms` have passed.

@@ -13,9 +13,11 @@ const kTypes = {
   '.png': 'image/png',
 };
 
-// Serves `folder`; answers the server, its base URL and the function that stops it at once,
-// open connections included.
+// Serves `folder`; answers the server, its base URL, the paths it did not find (the browser's
+// own requests, such as a favicon, included) and the function that stops it at once, open
+// connections included.
 export async function serve(folder) {
+  const missing = [];
   const server = createServer(async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
     const file = join(folder, path.endsWith('/') ? path + 'index.html' : path);
@@ -25,6 +27,7 @@ export async function serve(folder) {
                                'Cache-Control': 'no-store'});
       response.end(body);
     } catch {
+      missing.push(path);
       response.writeHead(404);
       response.end();
     }
@@ -34,5 +37,5 @@ export async function serve(folder) {
     server.closeAllConnections();
     return new Promise(done => server.close(done));
   };
-  return {server, url: `http://127.0.0.1:${server.address().port}/`, stop};
+  return {server, url: `http://127.0.0.1:${server.address().port}/`, missing, stop};
 }
