@@ -3,16 +3,20 @@
 // way to the next build.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
-import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
+import {gzipSync} from 'node:zlib';
 import {chromium} from 'playwright-core';
 
 import {GamePage, kSite, openSite, until} from './support/page.mjs';
 import {serve} from './support/server.mjs';
 
+// What a first visit may download, every file of the site gzipped; a library that drags in much
+// more (iostreams add 50 KB) shows here.
+const kPageBudget = 120 * 1024;
 const kStampScript =
     resolve(dirname(fileURLToPath(import.meta.url)), '../../platform/web/service-worker.cmake');
 
@@ -101,6 +105,13 @@ describe('installable app', () => {
       await context.close();
       rmSync(profile, {recursive: true, force: true});
     }
+  });
+
+  test('the whole site stays within its weight, gzipped', () => {
+    const sizes = readdirSync(kSite).map(
+        name => [name, gzipSync(readFileSync(join(kSite, name)), {level: 9}).length]);
+    const total = sizes.reduce((sum, [, size]) => sum + size, 0);
+    assert.ok(total <= kPageBudget, `${total} bytes: ${JSON.stringify(Object.fromEntries(sizes))}`);
   });
 
   test('loading, playing and the service worker ask for nothing missing and log no error',
