@@ -1,9 +1,9 @@
 #!/bin/sh
-# Starts Karom Zundi in the player's own folder, where the hall of fame and the story live.
+# Starts Karom Zundi with the player's own folder as its data folder, where the hall of fame,
+# the story and the screenshots live; the player's options are passed on.
 set -e
 prefix=$(dirname "$(dirname "$(readlink -f "$0")")")
 folder="${XDG_DATA_HOME:-$HOME/.local/share}/karomzun"
 mkdir -p "$folder"
 [ -e "$folder/historia.txt" ] || cp "$prefix/share/karomzun/historia.txt" "$folder/"
-cd "$folder"
-exec "$prefix/libexec/karomzun/karomzun"
+exec "$prefix/libexec/karomzun/karomzun" --data "$folder" "$@"
