@@ -19,7 +19,9 @@ struct Painted {
   void paint(bool pointer_shown, int x, int y) {
     hosts::paint({picture.data(), 1, pointer_shown, x, y}, hosts::kArgb, out.data(), kStride);
   }
-  std::uint32_t at(int x, int y) const { return out[static_cast<std::size_t>(y * kStride + x)]; }
+  std::uint32_t at(int x, int y) const {
+    return out[static_cast<std::size_t>(y) * kStride + static_cast<std::size_t>(x)];
+  }
 };
 
 TEST(Picture, PaletteInEachLayout) {

@@ -3,11 +3,9 @@
 // these as through zlib's own.
 #pragma once
 
-#ifdef __cplusplus
 extern "C" {
-#endif
 
-typedef struct gzFile_s* gzFile;
+using gzFile = struct gzFile_s*;
 
 // Opens `path` for reading; null when it cannot be opened.
 gzFile gzopen(const char* path, const char* mode);
@@ -15,7 +13,4 @@ gzFile gzopen(const char* path, const char* mode);
 int gzread(gzFile file, void* buffer, unsigned length);
 // Closes `file`: 0, or -1 when closing failed.
 int gzclose(gzFile file);
-
-#ifdef __cplusplus
 }
-#endif
