@@ -1,7 +1,6 @@
 // Host attachment and the work done on every poll and wait.
 #include "runtime.h"
 
-#include <atomic>
 #include <cassert>
 #include <cstdlib>
 
@@ -14,7 +13,8 @@
 namespace {
 
 host::Host* attached = nullptr;
-std::atomic<bool> quit_requested = false;
+// Plain: the hosts report input, a close request too, from their poll on the game's thread.
+bool quit_requested = false;
 
 void present(bool urgent) {
   const mouse::Pointer pointer = mouse::pointer();
