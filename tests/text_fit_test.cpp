@@ -86,6 +86,7 @@ std::vector<Placement> placements() {
   for (int place = 0; place < 10; ++place) {
     const int top = 150 + 26 * place;
     rows.push_back({1, 1, 190, top, std::string(10, 'W'), {190, 434, top, top + 23}});
+    rows.push_back({1, 1, 440, top, "99", {440, 460, top, top + 23}});
   }
   const std::vector<std::pair<std::string, std::pair<int, int>>> title = {
       {"K", {5, 270}},   {"A", {28, 295}},  {"R", {46, 320}},  {"O", {64, 345}},  {"M", {82, 370}},

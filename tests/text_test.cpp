@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <tuple>
 #include <vector>
 
@@ -211,6 +212,82 @@ TEST_F(Text, LargerSizesDrawLargerText) {
       EXPECT_GT(gfx::textwidth("Salon"), previous) << "font " << font << " size " << size;
       previous = gfx::textwidth("Salon");
     }
+  }
+}
+
+// The pieces of a text's ink that do not touch, not even corner to corner, and how near the two
+// nearest come: 3 leaves two clear pixels between them.
+struct Pieces {
+  int count = 0;
+  int closest = 0;
+};
+
+Pieces pieces_of(const Picture& picture) {
+  struct Ink {
+    int x;
+    int y;
+    int piece;
+  };
+  std::vector<Ink> ink;
+  for (int y = 0; y < gfx::kHeight; ++y) {
+    for (int x = 0; x < gfx::kWidth; ++x) {
+      if (picture[static_cast<std::size_t>(y) * gfx::kWidth + static_cast<std::size_t>(x)] != 0)
+        ink.push_back({x, y, -1});
+    }
+  }
+  auto apart = [](const Ink& a, const Ink& b) {
+    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
+  };
+  Pieces pieces;
+  for (Ink& seed : ink) {
+    if (seed.piece >= 0) continue;
+    seed.piece = pieces.count;
+    std::vector<const Ink*> open = {&seed};
+    while (!open.empty()) {
+      const Ink* at = open.back();
+      open.pop_back();
+      for (Ink& next : ink) {
+        if (next.piece >= 0 || apart(*at, next) > 1) continue;
+        next.piece = pieces.count;
+        open.push_back(&next);
+      }
+    }
+    ++pieces.count;
+  }
+  pieces.closest = gfx::kWidth;
+  for (const Ink& a : ink) {
+    for (const Ink& b : ink) {
+      if (a.piece != b.piece) pieces.closest = std::min(pieces.closest, apart(a, b));
+    }
+  }
+  return pieces;
+}
+
+struct Spacing {
+  int font;
+  int size;
+  const char* text;
+  int pieces;   // letters, and the marks over them
+  int closest;  // pixels from piece to piece at least
+};
+
+// The game's small texts: the replay question's answers, the hall of fame's names, the clock,
+// the score and the menu's rows; and the script's á of the bonus notice, whose accent stands
+// clear of its letter.
+constexpr Spacing kSpacings[] = {
+    {3, 1, "SI", 2, 3},          {3, 1, "NO", 2, 3},      {1, 1, "WWWWWWWWWW", 10, 3},
+    {1, 1, "MMMMMMMMMM", 10, 3}, {1, 1, "AVWMNW", 6, 3},  {1, 1, "\xA0\xA4", 4, 2},
+    {8, 1, "100", 3, 3},         {8, 3, "MEJORES", 7, 3}, {8, 3, "WMW", 3, 3},
+    {7, 1, "\xA0", 2, 2},        {7, 4, "\xA0", 2, 3},
+};
+
+TEST_F(Text, LettersOfSmallTextsStandApart) {
+  for (const Spacing& s : kSpacings) {
+    SCOPED_TRACE(testing::Message() << "font " << s.font << " size " << s.size << " code "
+                                    << +static_cast<std::uint8_t>(s.text[0]));
+    const Pieces pieces = pieces_of(draw(s.font, s.size, 100, 100, s.text));
+    EXPECT_EQ(pieces.count, s.pieces);
+    EXPECT_GE(pieces.closest, s.closest);
   }
 }
 

@@ -185,7 +185,7 @@ Glyph turned(Glyph glyph) {
 // follows the slant of the script.
 Glyph with_mark(Glyph glyph, Mark mark) {
   constexpr int kReach = 3;  // how far into the letter its top or foot is measured
-  constexpr int kGap = 2;    // between the letter and a mark above it
+  constexpr int kGap = 4;    // between the letter and a mark above it: a clear row at size 1
   const Extent ink = ink_extent(glyph.strokes);
   const bool below = mark == Mark::kCedilla;
   const Extent edge = ink_extent(glyph.strokes, [&](const Point& p) {
@@ -208,8 +208,6 @@ Glyph compose(const hershey::Font& font, const Composite& composite) {
 }
 
 // --- Signs built from whole glyphs ---
-
-constexpr int kBearing = 2;  // room left beside the ink of a built sign
 
 Glyph moved(Glyph glyph, Point by) {
   for (Stroke& stroke : glyph.strokes) {
@@ -331,16 +329,6 @@ constexpr auto kBuilt = std::to_array<Built>({
 
 // --- Spacing ---
 
-// Hershey's cells leave up to four units beside a letter; two keep the game's texts inside the
-// fields drawn for them (four digits in the score field) and still read as well.
-void tighten(Glyph& glyph) {
-  constexpr int kMaxBearing = 2;
-  if (glyph.strokes.empty()) return;
-  const Extent ink = ink_extent(glyph.strokes);
-  glyph.left = std::max(glyph.left, ink.left - kMaxBearing);
-  glyph.right = std::min(glyph.right, ink.right + kMaxBearing);
-}
-
 // Hershey's '-' is a minus as wide as a digit; as a hyphen (and before a score's digits) it is
 // drawn half as long, its cell shrinking with it.
 void shorten_hyphen(Glyph& glyph) {
@@ -355,8 +343,11 @@ void shorten_hyphen(Glyph& glyph) {
 }
 
 hershey::Font spaced(hershey::Font font, bool joined) {
+  // Hershey's cells leave from none (the serifs of W and M reach their cell's edge) to four
+  // units beside a letter; the same room on every side keeps letters apart and the game's texts
+  // inside the fields drawn for them (four digits in the score field).
   for (Glyph& glyph : font.glyphs) {
-    if (!joined) tighten(glyph);
+    if (!joined && !glyph.strokes.empty()) glyph = fitted(glyph);
   }
   shorten_hyphen(font.glyphs['-' - hershey::kFirst]);
   return font;
@@ -388,6 +379,7 @@ Stroked stroked_from(const hershey::Font& hershey_font, bool joined) {
   }
   for (const Built& built : kBuilt) stroked.glyphs[built.code] = built.build(font);
   set_box(font, stroked);
+  stroked.joined = joined;
   return stroked;
 }
 

@@ -22,6 +22,9 @@ const Bitmap& console();
 // The 8x8 font 0 of the surface.
 const Bitmap& small();
 
+// Font units left beside the ink of each letter of the upright stroked fonts.
+inline constexpr int kBearing = 2;
+
 // A stroked font in CP437 order: the Hershey glyphs of ASCII and letters composed from them.
 // Its text box runs from `top` to `bottom` in font units and holds the ink of every ASCII glyph,
 // with some leading above.
@@ -29,6 +32,7 @@ struct Stroked {
   std::array<std::optional<hershey::Glyph>, 256> glyphs;
   int top = 0;
   int bottom = 0;
+  bool joined = false;  // a script whose letters run into each other
 };
 
 // Stroked font `font` (1 triplex, 3 sans-serif, 7 triplex script, 8 complex); nullptr for any

@@ -54,7 +54,22 @@ void draw_bitmap_text(int x, int y, const char* text) {
 struct Layout {
   const fonts::Stroked& font;
   double scale;
+  double spacing;  // pixels added after each character
 };
+
+// Letters stand with their ink at least this many pixels apart before rounding, and so at least
+// three after it: two clear pixels between them. Below the design size the scaled cells leave
+// less room than that, and each letter gets the pixels missing. The letters of a script keep
+// running into each other.
+constexpr double kInkApart = 3.1;
+
+double stroke_scale() { return kStrokeScale[static_cast<std::size_t>(clamped_size())]; }
+
+Layout layout_of(const fonts::Stroked& font) {
+  const double scale = stroke_scale();
+  const double room = 2 * fonts::kBearing * scale;
+  return {font, scale, font.joined ? 0.0 : std::max(0.0, kInkApart - room)};
+}
 
 // A code the font cannot show takes the room of a blank.
 int advance_of(const fonts::Stroked& font, std::uint8_t code) {
@@ -102,16 +117,14 @@ void draw_glyph(const Layout& layout, const hershey::Glyph& glyph, double pen_x,
 }
 
 void draw_stroked_text(const fonts::Stroked& font, int x, int y, const char* text) {
-  const Layout layout{font, kStrokeScale[static_cast<std::size_t>(clamped_size())]};
+  const Layout layout = layout_of(font);
   const ThinLines thin;
   double pen_x = x + layout.scale * lead_of(font, text);
   for (const std::uint8_t* code = bytes(text); *code != 0; ++code) {
     if (const auto& glyph = font.glyphs[*code]) draw_glyph(layout, *glyph, pen_x, y);
-    pen_x += layout.scale * advance_of(font, *code);
+    pen_x += layout.scale * advance_of(font, *code) + layout.spacing;
   }
 }
-
-double stroke_scale() { return kStrokeScale[static_cast<std::size_t>(clamped_size())]; }
 
 }  // namespace
 
@@ -132,10 +145,11 @@ void outtextxy(int x, int y, const char* text) {
 int textwidth(const char* text) {
   const fonts::Stroked* font = fonts::stroked(state().font);
   if (font == nullptr) return kBitmapCell * clamped_size() * static_cast<int>(std::strlen(text));
-  int units = *text != 0 ? lead_of(*font, text) : 0;
+  const Layout layout = layout_of(*font);
+  double width = *text != 0 ? layout.scale * lead_of(*font, text) : 0.0;
   for (const std::uint8_t* code = bytes(text); *code != 0; ++code)
-    units += advance_of(*font, *code);
-  return static_cast<int>(std::lround(stroke_scale() * units));
+    width += layout.scale * advance_of(*font, *code) + layout.spacing;
+  return static_cast<int>(std::lround(width));
 }
 
 bool hasglyph(unsigned char code) {
