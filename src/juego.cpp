@@ -2,13 +2,15 @@
 #include <cctype>
 #include <cstdint>
 
+#include "juego.h"
+
 #include "fichero.h"
 #include "grafico.h"
-#include "karomzun.h"
 #include "lista.h"
 #include "miramenu.h"
 #include "miraton.h"
 #include "platform/dos.h"
+#include "timer.h"
 #include "varios.h"
 
 namespace {

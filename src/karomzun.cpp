@@ -5,11 +5,14 @@
 
 #include "fichero.h"
 #include "grafico.h"
+#include "juego.h"
+#include "lista.h"
 #include "miramenu.h"
 #include "miraton.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/ticks.h"
+#include "timer.h"
 #include "varios.h"
 
 std::int16_t tiempo = 0;

@@ -11,6 +11,7 @@
 #include "platform/graphics.h"
 #include "platform/ticks.h"
 #include "scenario.h"
+#include "timer.h"
 #include "varios.h"
 
 namespace {

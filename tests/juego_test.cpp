@@ -10,12 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "juego.h"
 #include "karomzun.h"
 #include "lista.h"
 #include "miraton.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "scenario.h"
+#include "timer.h"
 
 namespace {
 

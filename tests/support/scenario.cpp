@@ -9,6 +9,7 @@
 #include "miraton.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "timer.h"
 
 namespace {
 
