@@ -8,25 +8,30 @@
 
 namespace {
 
-// A menu row: its `posi`, its box (bounds excluded) and what a press in it answers.
-struct Fila {
-  int posi;
+// A box of the screen that the pointer is inside of, its bounds excluded.
+struct Recuadro {
   int izquierda;
   int arriba;
   int derecha;
   int abajo;
+};
+
+bool dentro(const Recuadro& r, int x, int y) {
+  return r.izquierda < x && x < r.derecha && r.arriba < y && y < r.abajo;
+}
+
+// A menu row: its `posi`, its box and what a press in it answers.
+struct Fila {
+  int posi;
+  Recuadro caja;
   int codigo;
 };
 
 // The difficulty row's box is wider, to take in the level's name.
 constexpr Fila filas[] = {
-    {0, 170, 270, 350, 305, 1},     {40, 170, 310, 300, 345, 2},  {80, 170, 350, 300, 385, 3},
-    {120, 170, 390, 300, 425, 104}, {160, 170, 430, 300, 465, 4},
+    {0, {170, 270, 350, 305}, 1},     {40, {170, 310, 300, 345}, 2},  {80, {170, 350, 300, 385}, 3},
+    {120, {170, 390, 300, 425}, 104}, {160, {170, 430, 300, 465}, 4},
 };
-
-bool dentro(const Fila& fila, int x, int y) {
-  return fila.izquierda < x && x < fila.derecha && fila.arriba < y && y < fila.abajo;
-}
 
 // A press on the difficulty row: the next level once the button is up; answers 1, or 0 for a
 // level outside the four, which is left alone.
@@ -50,7 +55,7 @@ int mirainicio(int* pposi, int** pnivel) {
   int corY = 0;
   raton(&corX, &corY);
   for (const Fila& fila : filas) {
-    if (!dentro(fila, corX, corY)) continue;
+    if (!dentro(fila.caja, corX, corY)) continue;
     *pposi = fila.posi;
     if (botonIraton() == 0) return 0;
     return fila.codigo == 1 ? siguiente_nivel(*pnivel) : fila.codigo;
@@ -60,39 +65,32 @@ int mirainicio(int* pposi, int** pnivel) {
 
 namespace {
 
-// A region answering `codigo`, its bounds excluded.
-struct region {
+// A region of the screen and what a click in it answers.
+struct Region {
   int codigo;
-  int izquierda;
-  int arriba;
-  int derecha;
-  int abajo;
+  Recuadro caja;
 };
-
-bool dentro(const region& r, int x, int y) {
-  return r.izquierda < x && x < r.derecha && r.arriba < y && y < r.abajo;
-}
 
 // A click on `r`: the button seen down with the pointer at (x, y) inside, and up 20 ms later.
 // The pointer is not read again after the wait.
-bool pulsada(const region& r, int x, int y) {
-  if (botonIraton() != 1 || !dentro(r, x, y)) return false;
+bool pulsada(const Region& r, int x, int y) {
+  if (botonIraton() != 1 || !dentro(r.caja, x, y)) return false;
   dos::delay(20);
   return botonIraton() == 0;
 }
 
-constexpr region barra[] = {
-    {1, 45, 0, 150, 20},   // "ESC-Salir"
-    {2, 190, 0, 290, 20},  // "S-Sonido"
-    {4, 345, 0, 445, 20},  // "P-Pausa"
-    {3, 500, 0, 600, 20},  // "A-Ayuda"
+constexpr Region barra[] = {
+    {1, {45, 0, 150, 20}},   // "ESC-Salir"
+    {2, {190, 0, 290, 20}},  // "S-Sonido"
+    {4, {345, 0, 445, 20}},  // "P-Pausa"
+    {3, {500, 0, 600, 20}},  // "A-Ayuda"
 };
 
 constexpr int SI = 1;
 constexpr int NO = 2;
-constexpr region respuestas[] = {
-    {SI, 245, 235, 275, 265},
-    {NO, 345, 235, 375, 265},
+constexpr Region respuestas[] = {
+    {SI, {245, 235, 275, 265}},
+    {NO, {345, 235, 375, 265}},
 };
 
 constexpr int TAB = 9;
@@ -112,7 +110,7 @@ int miramejuego() {
   int x = 0;
   int y = 0;
   raton(&x, &y);
-  for (const region& r : barra) {
+  for (const Region& r : barra) {
     if (pulsada(r, x, y)) return r.codigo;
   }
   return 0;
@@ -127,11 +125,11 @@ int mirapregunta() {
     int corX = 0;
     int corY = 0;
     raton(&corX, &corY);
-    for (const region& r : respuestas) {
+    for (const Region& r : respuestas) {
       if (pulsada(r, corX, corY)) return r.codigo;
     }
-    for (const region& r : respuestas) {
-      if (dentro(r, corX, corY) && control != r.codigo) {
+    for (const Region& r : respuestas) {
+      if (dentro(r.caja, corX, corY) && control != r.codigo) {
         resalta(r.codigo);
         control = r.codigo;
       }

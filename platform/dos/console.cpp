@@ -72,7 +72,4 @@ void putch(int ch) {
   }
 }
 
-int wherex() { return column; }
-int wherey() { return row; }
-
 }  // namespace dos

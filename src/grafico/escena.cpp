@@ -1,17 +1,12 @@
 // The play screen: sky, earth, the building with its windows and doors, the cactus, the top bar,
 // the scoreboard and the sign; and the score, clock and bonus displays on it.
 #include "grafico.h"
+#include "grafico/caja.h"
 #include "miraton.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 
 namespace {
-
-// A filled box outlined in the drawing colour.
-void caja(int left, int top, int right, int bottom) {
-  gfx::bar(left, top, right, bottom);
-  gfx::rectangle(left, top, right, bottom);
-}
 
 struct Etiqueta {
   int x;

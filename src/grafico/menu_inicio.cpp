@@ -1,16 +1,11 @@
 // The main menu screen: the starry picture with its title, the level's name and the arrow.
 #include "grafico.h"
+#include "grafico/caja.h"
 #include "miraton.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 
 namespace {
-
-// A filled box with its outline on the same corners.
-void caja(int left, int top, int right, int bottom) {
-  gfx::bar(left, top, right, bottom);
-  gfx::rectangle(left, top, right, bottom);
-}
 
 void cielo() {
   gfx::setfillstyle(1, 0);

@@ -35,8 +35,6 @@ void gotoxy(int column, int row);
 // Writes one character at the text cursor over the picture, in the 8x16 console font, and
 // advances the cursor; '\n' goes to column 1 of the next row.
 void putch(int ch);
-int wherex();
-int wherey();
 
 // Ends the program with `status`.
 [[noreturn]] void exit(int status);
