@@ -1,7 +1,7 @@
 // Every text the game draws, read as the player reads it. The game draws each screen; then each
-// of its texts is drawn here again with the same text call on a clean surface, and within the
-// text's ink the game's picture must show that ink in the text's colour, and no other pixel of
-// the text's colour.
+// of its texts is drawn here again with the same text call on a clean surface, and over the
+// text's ink, and a few pixels right of it where a letter more would start, the game's picture
+// must show that ink in the text's colour and no other pixel of the text's colour.
 #include <algorithm>
 #include <cstring>
 #include <ostream>
@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr int kConsole = -1;  // the text console's 8x16 font, placed at the top left of a cell
+constexpr int kLetterMore = 4;  // pixels right of a text's ink in which a letter more would show
+constexpr int kConsole = -1;    // the text console's 8x16 font, placed at the top left of a cell
 constexpr int kBlack = 0;
 constexpr int kGreen = 2;
 constexpr int kRed = 4;
@@ -257,7 +258,8 @@ TEST_P(ScreenWords, ReadAsOnTheOldGamesScreens) {
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const Words& w = texts[i];
     SCOPED_TRACE(testing::Message() << "\"" << escaped(w.text) << "\" at " << w.x << "," << w.y);
-    const Area a = area_of(inks[i]);
+    Area a = area_of(inks[i]);
+    a.right = std::min(a.right + kLetterMore, gfx::kWidth - 1);
     EXPECT_LE(a.left, a.right) << "the text has no ink";
     int wrong = 0;
     for (int y = a.top; y <= a.bottom; ++y) {
