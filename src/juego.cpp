@@ -16,7 +16,7 @@
 namespace {
 
 // The state of one game, set afresh by every call of juego.
-struct partida {
+struct Partida {
   int nivel;
   jugador* jugadores;
   std::int16_t puntos = 0;
@@ -35,12 +35,12 @@ struct partida {
 };
 
 // How a pass of the loop leaves the game.
-enum class salida { sigue, esc, esc_salir, tiempo_cumplido };
+enum class Salida { Sigue, Esc, EscSalir, TiempoCumplido };
 
-constexpr int ESC = 27;
+constexpr int kEsc = 27;
 
 // The remaining time is drawn again once in every new game second.
-void paso_reloj(partida* p) {
+void paso_reloj(Partida* p) {
   p->segundos = segundos_de_juego(seg);
   if (static_cast<float>(p->segundos) > p->contiempo) {
     pinta_tiempo(p->fase, p->segundos);
@@ -48,39 +48,39 @@ void paso_reloj(partida* p) {
   }
 }
 
-void cambia_pausa(partida* p) {
+void cambia_pausa(Partida* p) {
   control_pausa(&p->pausa);
   if (p->pausa == 0) reinicia_timer();
 }
 
 // At most one key per pass; a key of two codes thus acts as two keys.
-salida paso_teclado(partida* p) {
-  if (!dos::kbhit()) return salida::sigue;
+Salida paso_teclado(Partida* p) {
+  if (!dos::kbhit()) return Salida::Sigue;
   const int opcion = std::tolower(dos::getch());
   switch (opcion) {
-    case ESC: return salida::esc;
+    case kEsc: return Salida::Esc;
     case 'a': controlayuda(p->puntos, p->pausa); break;
     case 'p': cambia_pausa(p); break;
     case 's': actsonido(&p->sonido); break;
     default: break;
   }
-  return salida::sigue;
+  return Salida::Sigue;
 }
 
-salida paso_barra(partida* p) {
+Salida paso_barra(Partida* p) {
   switch (miramejuego()) {
-    case 1: return salida::esc_salir;
+    case 1: return Salida::EscSalir;
     case 2: actsonido(&p->sonido); break;
     case 3: controlayuda(p->puntos, p->pausa); break;
     case 4: cambia_pausa(p); break;
     default: break;
   }
-  return salida::sigue;
+  return Salida::Sigue;
 }
 
 // A new figure when none can be hit, its end after nivel + 1 ticks, and a hit on it while the
 // left button is down with the pointer in its box.
-void paso_figura(partida* p) {
+void paso_figura(Partida* p) {
   if (p->control == 0) {
     if (p->sonido == 1) musica();
     regeneraventanas();
@@ -98,16 +98,16 @@ void paso_figura(partida* p) {
   }
 }
 
-salida pasada(partida* p) {
+Salida pasada(Partida* p) {
   paso_reloj(p);
-  if (const salida s = paso_teclado(p); s != salida::sigue) return s;
+  if (const Salida s = paso_teclado(p); s != Salida::Sigue) return s;
   raton(&p->posiX, &p->posiY);
-  if (const salida s = paso_barra(p); s != salida::sigue) return s;
+  if (const Salida s = paso_barra(p); s != Salida::Sigue) return s;
   if (p->pausa == 0) paso_figura(p);
   if (pasatiempo(&p->nivel, &p->fase, &p->controlpuntos, p->puntos, p->segundos) == 1) {
-    return salida::tiempo_cumplido;
+    return Salida::TiempoCumplido;
   }
-  return salida::sigue;
+  return Salida::Sigue;
 }
 
 // A score above 0 that earns a place is entered with the player's name and saved. The key that
@@ -124,20 +124,20 @@ void entra_en_lista(jugador* jugadores, int puntos) {
 }  // namespace
 
 int juego(int nivel, jugador* jugadores) {
-  partida p{.nivel = nivel, .jugadores = jugadores};
+  Partida p{.nivel = nivel, .jugadores = jugadores};
   ento_juego(0);
   dos::srand(static_cast<unsigned>(dos::time(nullptr)));
   tiempo = 0;
   seg = 0;
   mostraraton(1);
 
-  salida fin = salida::sigue;
-  while (fin == salida::sigue) fin = pasada(&p);
+  Salida fin = Salida::Sigue;
+  while (fin == Salida::Sigue) fin = pasada(&p);
 
   // Whatever comes next runs with the ticks going, even after a game that ended paused.
   if (p.pausa == 1) reinicia_timer();
-  if (fin != salida::esc) entra_en_lista(p.jugadores, p.puntos);
-  if (fin != salida::tiempo_cumplido) return 0;
+  if (fin != Salida::Esc) entra_en_lista(p.jugadores, p.puntos);
+  if (fin != Salida::TiempoCumplido) return 0;
   pregunta();
   return mirapregunta() == 1 ? 2 : 0;
 }

@@ -28,7 +28,7 @@ struct Fila {
 };
 
 // The difficulty row's box is wider, to take in the level's name.
-constexpr Fila filas[] = {
+constexpr Fila kFilas[] = {
     {0, {170, 270, 350, 305}, 1},     {40, {170, 310, 300, 345}, 2},  {80, {170, 350, 300, 385}, 3},
     {120, {170, 390, 300, 425}, 104}, {160, {170, 430, 300, 465}, 4},
 };
@@ -54,7 +54,7 @@ int mirainicio(int* pposi, int** pnivel) {
   int corX = 0;
   int corY = 0;
   raton(&corX, &corY);
-  for (const Fila& fila : filas) {
+  for (const Fila& fila : kFilas) {
     if (!dentro(fila.caja, corX, corY)) continue;
     *pposi = fila.posi;
     if (botonIraton() == 0) return 0;
@@ -79,25 +79,25 @@ bool pulsada(const Region& r, int x, int y) {
   return botonIraton() == 0;
 }
 
-constexpr Region barra[] = {
+constexpr Region kBarra[] = {
     {1, {45, 0, 150, 20}},   // "ESC-Salir"
     {2, {190, 0, 290, 20}},  // "S-Sonido"
     {4, {345, 0, 445, 20}},  // "P-Pausa"
     {3, {500, 0, 600, 20}},  // "A-Ayuda"
 };
 
-constexpr int SI = 1;
-constexpr int NO = 2;
-constexpr Region respuestas[] = {
-    {SI, {245, 235, 275, 265}},
-    {NO, {345, 235, 375, 265}},
+constexpr int kSi = 1;
+constexpr int kNo = 2;
+constexpr Region kRespuestas[] = {
+    {kSi, {245, 235, 275, 265}},
+    {kNo, {345, 235, 375, 265}},
 };
 
-constexpr int TAB = 9;
-constexpr int ENTER = 13;
+constexpr int kTab = 9;
+constexpr int kEnter = 13;
 
 void resalta(int respuesta) {
-  if (respuesta == SI) {
+  if (respuesta == kSi) {
     pinta_si();
   } else {
     pinta_no();
@@ -110,7 +110,7 @@ int miramejuego() {
   int x = 0;
   int y = 0;
   raton(&x, &y);
-  for (const Region& r : barra) {
+  for (const Region& r : kBarra) {
     if (pulsada(r, x, y)) return r.codigo;
   }
   return 0;
@@ -119,16 +119,16 @@ int miramejuego() {
 // The pointer highlights the answer under it (an answer already highlighted is left alone), Tab
 // switches, Enter or a click picks; every other key is read and dropped.
 int mirapregunta() {
-  int control = SI;
+  int control = kSi;
   pinta_si();
   for (;;) {
     int corX = 0;
     int corY = 0;
     raton(&corX, &corY);
-    for (const Region& r : respuestas) {
+    for (const Region& r : kRespuestas) {
       if (pulsada(r, corX, corY)) return r.codigo;
     }
-    for (const Region& r : respuestas) {
+    for (const Region& r : kRespuestas) {
       if (dentro(r.caja, corX, corY) && control != r.codigo) {
         resalta(r.codigo);
         control = r.codigo;
@@ -136,10 +136,10 @@ int mirapregunta() {
     }
     if (dos::kbhit()) {
       const int tecla = dos::getche();
-      if (tecla == TAB) {
-        control = control == SI ? NO : SI;
+      if (tecla == kTab) {
+        control = control == kSi ? kNo : kSi;
         resalta(control);
-      } else if (tecla == ENTER) {
+      } else if (tecla == kEnter) {
         return control;
       }
     }

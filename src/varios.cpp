@@ -14,9 +14,9 @@ struct Ventana {
 };
 
 // The centres of the four windows: top left, top right, bottom left, bottom right.
-constexpr Ventana ventanas[4] = {{135, 120}, {505, 120}, {135, 360}, {505, 360}};
+constexpr Ventana kVentanas[4] = {{135, 120}, {505, 120}, {135, 360}, {505, 360}};
 // The coat colours: cyan, light magenta, blue, brown.
-constexpr int colores[4] = {3, 13, 1, 6};
+constexpr int kColores[4] = {3, 13, 1, 6};
 
 // One draw of the generator scaled to 0 .. casos - 1; the product needs 32 bits.
 int sorteo(int casos) {
@@ -35,9 +35,9 @@ void barrido(unsigned desde, unsigned paso, unsigned hasta, unsigned espera) {
 }  // namespace
 
 void actualizaper(int* ppersonaje, int* pmalox, int* pmaloy) {
-  const Ventana ventana = ventanas[sorteo(4)];
+  const Ventana ventana = kVentanas[sorteo(4)];
   *ppersonaje = sorteo(3);
-  const int color = colores[sorteo(4)];
+  const int color = kColores[sorteo(4)];
   *pmalox = ventana.x;
   *pmaloy = ventana.y;
   // A ZUNDI (kind 0) smiles; both kinds of bore wear the wavy mouth.

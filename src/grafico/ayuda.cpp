@@ -13,7 +13,7 @@ struct Renglon {
 };
 
 // The rules, justified to 20 characters a line by runs of blanks.
-constexpr Renglon renglones[] = {
+constexpr Renglon kRenglones[] = {
     {520, 5, "AYUDA"},
     {467, 18, "El  juego   consiste"},
     {467, 28, "en echar  del  salon"},
@@ -41,7 +41,7 @@ void ayuda() {
     gfx::rectangle(460, 0, 638, i);
     dos::delay(10);
   }
-  for (const Renglon& renglon : renglones) gfx::outtextxy(renglon.x, renglon.y, renglon.texto);
+  for (const Renglon& renglon : kRenglones) gfx::outtextxy(renglon.x, renglon.y, renglon.texto);
   mostraraton(1);
   while (botonIraton() != 1 && !dos::kbhit()) {
   }

@@ -15,7 +15,7 @@ struct Etiqueta {
 };
 
 // The labels of the top bar, and the key name at the head of each.
-constexpr Etiqueta etiquetas[] = {
+constexpr Etiqueta kEtiquetas[] = {
     {50, "ESC-Salir", "ESC-"},
     {200, "S-Sonido", "S-"},
     {350, "P-Pausa", "P-"},
@@ -112,9 +112,9 @@ void menu() {
   gfx::setfillstyle(1, 9);
   gfx::bar(0, 0, 640, 18);
   gfx::setcolor(0);
-  for (const Etiqueta& e : etiquetas) gfx::outtextxy(e.x, -4, e.entera);
+  for (const Etiqueta& e : kEtiquetas) gfx::outtextxy(e.x, -4, e.entera);
   gfx::setcolor(4);  // the key names again, in red
-  for (const Etiqueta& e : etiquetas) gfx::outtextxy(e.x, -4, e.tecla);
+  for (const Etiqueta& e : kEtiquetas) gfx::outtextxy(e.x, -4, e.tecla);
 }
 
 void marcador() {

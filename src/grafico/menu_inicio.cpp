@@ -74,25 +74,25 @@ void titulo() {
     int y;
     int color;
   };
-  static constexpr Letra letras[] = {
+  static constexpr Letra kLetras[] = {
       {"K", 5, 270, 14},   {"A", 28, 295, 13},  {"R", 46, 320, 12},  {"O", 64, 345, 11},
       {"M", 82, 370, 10},  {"Z", 470, 370, 10}, {"U", 510, 345, 13}, {"N", 540, 320, 12},
       {"D", 575, 295, 11}, {"I", 610, 270, 10},
   };
   gfx::settextstyle(7, 0, 5);
-  for (const Letra& letra : letras) {
+  for (const Letra& letra : kLetras) {
     gfx::setcolor(letra.color);
     gfx::outtextxy(letra.x, letra.y, letra.texto);
   }
 }
 
 void filas() {
-  static constexpr const char* textos[] = {"DIFICULTAD:", "JUGAR", "LOS ZUNDIS", "HISTORIA",
-                                           "Salir"};
+  static constexpr const char* kTextos[] = {"DIFICULTAD:", "JUGAR", "LOS ZUNDIS", "HISTORIA",
+                                            "Salir"};
   gfx::settextstyle(8, 0, 3);
   gfx::setcolor(15);
   int y = 270;
-  for (const char* texto : textos) {
+  for (const char* texto : kTextos) {
     gfx::outtextxy(210, y, texto);
     y += 40;
   }
@@ -104,7 +104,7 @@ struct Etiqueta {
   int color;
   const char* texto;
 };
-constexpr Etiqueta etiquetas[] = {
+constexpr Etiqueta kEtiquetas[] = {
     {15, 2, "Novato"}, {12, 14, "Principiante"}, {9, 13, "Experto"}, {6, 4, "Te vas a marear"}};
 
 }  // namespace
@@ -127,7 +127,7 @@ void dificultad(int nivel) {
   gfx::setcolor(0);
   gfx::bar(370, 270, 590, 302);
   gfx::settextstyle(8, 0, 3);
-  for (const Etiqueta& etiqueta : etiquetas) {
+  for (const Etiqueta& etiqueta : kEtiquetas) {
     if (etiqueta.nivel != nivel) continue;
     gfx::setcolor(etiqueta.color);
     gfx::outtextxy(370, 270, etiqueta.texto);

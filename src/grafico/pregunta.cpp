@@ -6,32 +6,32 @@
 namespace {
 
 // An answer: its text and the frame that highlights it.
-struct respuesta {
+struct Respuesta {
   const char* texto;
   int texto_x;
   int marco_izquierda;
   int marco_derecha;
 };
 
-constexpr respuesta si{"SI", 250, 240, 270};
-constexpr respuesta no{"NO", 350, 345, 375};
-constexpr int TEXTO_Y = 240;
-constexpr int MARCO_ARRIBA = 235;
-constexpr int MARCO_ABAJO = 270;
+constexpr Respuesta kSi{"SI", 250, 240, 270};
+constexpr Respuesta kNo{"NO", 350, 345, 375};
+constexpr int kTextoY = 240;
+constexpr int kMarcoArriba = 235;
+constexpr int kMarcoAbajo = 270;
 
-void marco(const respuesta& r, int color) {
+void marco(const Respuesta& r, int color) {
   gfx::setcolor(color);
-  gfx::rectangle(r.marco_izquierda, MARCO_ARRIBA, r.marco_derecha, MARCO_ABAJO);
+  gfx::rectangle(r.marco_izquierda, kMarcoArriba, r.marco_derecha, kMarcoAbajo);
 }
 
 // Yellow frame round `elegida`, the other's frame erased, `elegida` written again in the text
 // style that pregunta left.
-void resalta(const respuesta& elegida, const respuesta& otra) {
+void resalta(const Respuesta& elegida, const Respuesta& otra) {
   mostraraton(2);
   marco(elegida, 14);
   marco(otra, 0);
   gfx::setcolor(4);
-  gfx::outtextxy(elegida.texto_x, TEXTO_Y, elegida.texto);
+  gfx::outtextxy(elegida.texto_x, kTextoY, elegida.texto);
   mostraraton(1);
 }
 
@@ -48,11 +48,11 @@ void pregunta() {
   gfx::outtextxy(195, 180,
                  "\xA8"
                  "Deseas Empezar de Nuevo?");
-  gfx::outtextxy(si.texto_x, TEXTO_Y, si.texto);
-  gfx::outtextxy(no.texto_x, TEXTO_Y, no.texto);
+  gfx::outtextxy(kSi.texto_x, kTextoY, kSi.texto);
+  gfx::outtextxy(kNo.texto_x, kTextoY, kNo.texto);
   mostraraton(1);
 }
 
-void pinta_si() { resalta(si, no); }
+void pinta_si() { resalta(kSi, kNo); }
 
-void pinta_no() { resalta(no, si); }
+void pinta_no() { resalta(kNo, kSi); }
