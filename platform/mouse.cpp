@@ -108,12 +108,27 @@ void driver(Request& request) {
 
 Pointer pointer() { return {driver_state.show_count >= 0, driver_state.x, driver_state.y}; }
 
+host::Micros next_release() {
+  host::Micros next = host::kNever;
+  for (const int bit : {1, 2}) {
+    const host::Micros seen = buttons.first_seen[bit - 1];
+    if ((buttons.releases_due & bit) != 0 && seen != kNotSeen) {
+      next = std::min(next, seen + kShortestPress);
+    }
+  }
+  return next;
+}
+
 }  // namespace mouse
 
-void input::move(int x, int y) { mouse::place(x, y); }
+void input::move(int x, int y) {
+  runtime::input_came();
+  mouse::place(x, y);
+}
 
 void input::button(Button which, bool down) {
   using mouse::buttons;
+  runtime::input_came();
   const int bit = mouse::bit_of(which);
   if (down) {
     buttons.down |= bit;

@@ -1,15 +1,23 @@
 // The mouse driver's side facing the rest of the platform.
 #pragma once
 
+#include "platform/host.h"
+
 namespace mouse {
 
 struct Pointer {
   bool shown;
   int x;
   int y;
+
+  bool operator==(const Pointer&) const = default;
 };
 
 // Where the pointer stands and whether the driver shows it.
 Pointer pointer();
+
+// When a button let go of before its shortest press was over is released for the program's
+// reads; host::kNever when none waits.
+host::Micros next_release();
 
 }  // namespace mouse

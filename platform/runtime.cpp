@@ -1,7 +1,9 @@
 // Host attachment and the work done on every poll and wait.
 #include "runtime.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <cstdlib>
 
 #include "mouse_state.h"
@@ -15,6 +17,41 @@ namespace {
 host::Host* attached = nullptr;
 // Plain: the hosts report input, a close request too, from their poll on the game's thread.
 bool quit_requested = false;
+
+// Polls in a row that must see nothing change before the game counts as idle in its loop: by
+// then every pass of the loop has had its look at the last change.
+constexpr int kSettlingPolls = 32;
+// How long a poll rests at most while the game may still be busy with a change.
+constexpr host::Micros kBusyRest = 2000;
+
+// What a poll could answer differently, and when its answers change next without input.
+struct Outlook {
+  std::uint64_t inputs = 0;   // input reports so far
+  std::uint64_t version = 0;  // of the picture
+  mouse::Pointer pointer{};
+  host::Micros next_change = 0;
+
+  bool operator==(const Outlook&) const = default;
+};
+
+std::uint64_t inputs = 0;
+Outlook last_outlook;
+int unchanged_polls = 0;
+
+// Until when a poll may rest: the next moment its answers change, once the game has settled
+// in its loop; while it may still be busy with a change, a little while at most.
+host::Micros calm_until() {
+  const Outlook outlook{inputs, gfx::version(), mouse::pointer(),
+                        std::min(ticks::next_due(), mouse::next_release())};
+  if (outlook == last_outlook) {
+    unchanged_polls = std::min(unchanged_polls + 1, kSettlingPolls);
+  } else {
+    last_outlook = outlook;
+    unchanged_polls = 0;
+  }
+  if (unchanged_polls == kSettlingPolls) return outlook.next_change;
+  return std::min(outlook.next_change, attached->now() + kBusyRest);
+}
 
 void present(bool urgent) {
   const mouse::Pointer pointer = mouse::pointer();
@@ -55,7 +92,7 @@ void input::request_quit() { quit_requested = true; }
 namespace runtime {
 
 void poll() {
-  attached->poll();
+  attached->poll(calm_until());
   after_host_call();
   present(false);
 }
@@ -65,7 +102,11 @@ void end(int status) {
   std::abort();  // a host's exit() does not come back
 }
 
+void input_came() { ++inputs; }
+
+// A loop that waits keeps its own time: its polls do not count as settled.
 void wait_until(host::Micros deadline) {
+  unchanged_polls = 0;
   present(true);
   attached->sleep_until(deadline);
   after_host_call();

@@ -8,6 +8,8 @@ namespace runtime {
 
 // One poll of the game (key test, pointer read).
 void poll();
+// Called with every report of input: the game may be busy with it for a while.
+void input_came();
 // Waits until `deadline`, showing the picture first.
 void wait_until(host::Micros deadline);
 // Ends the program through the host.

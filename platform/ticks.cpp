@@ -29,6 +29,15 @@ std::int64_t ticks_due(host::Micros elapsed) {
   return whole / kDivisor + rest / (kDivisor * kMicrosPerSecond);
 }
 
+// The first moment, in microseconds after the origin, at which `count` ticks are due: the
+// inverse of ticks_due(), rounded up.
+host::Micros first_due(std::int64_t count) {
+  const std::int64_t pit_counts = count * kDivisor;
+  const std::int64_t seconds = pit_counts / kPitHz;
+  const std::int64_t rest = pit_counts % kPitHz;
+  return seconds * kMicrosPerSecond + (rest * kMicrosPerSecond + kPitHz - 1) / kPitHz;
+}
+
 }  // namespace
 
 Handler getvect() { return handler; }
@@ -52,6 +61,8 @@ void run_due(host::Micros now) {
     handler();
   }
 }
+
+host::Micros next_due() { return origin + first_due(delivered + 1); }
 
 void restore_system_handler() { handler = system_handler; }
 

@@ -9,6 +9,8 @@ namespace ticks {
 void start(host::Micros origin_time);
 // Calls the handler once for every tick due by `now` and not yet delivered.
 void run_due(host::Micros now);
+// When the next tick not yet delivered is due.
+host::Micros next_due();
 // Puts the system's handler back on the tick.
 void restore_system_handler();
 

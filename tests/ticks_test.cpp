@@ -5,6 +5,7 @@
 #include "platform/dos.h"
 #include "platform/ticks.h"
 #include "scenario.h"
+#include "ticks_source.h"
 
 namespace {
 
@@ -54,6 +55,24 @@ TEST_F(Ticks, GoOnCountingThroughWaits) {
   ticks::setvect(count_tick);
   m.run_for(ms(6001));
   EXPECT_EQ(counted, 109);  // 6 s at 18.2065 Hz, counted when the third wait ends
+}
+
+// The moment a poll may rest until: the next tick falls due exactly then, not a microsecond
+// earlier, whenever the count started.
+TEST(NextTick, FallsDueAtTheMomentItNames) {
+  for (const host::Micros origin : {0LL, 1234LL, 3'600'000'000LL}) {
+    ticks::start(origin);
+    for (const host::Micros after :
+         {0LL, 1LL, 54'924LL, 54'925LL, 49'982'000LL, 86'400'000'000LL}) {
+      ticks::run_due(origin + after);
+      const host::Micros next = ticks::next_due();
+      EXPECT_GT(next, origin + after);
+      ticks::run_due(next - 1);
+      EXPECT_EQ(ticks::next_due(), next) << "a tick came before " << next;
+      ticks::run_due(next);
+      EXPECT_GT(ticks::next_due(), next) << "no tick at " << next;
+    }
+  }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ std::size_t count = 0;
 int pending_scan = -1;  // the second code of a two-code key, not yet taken
 
 void push(Entry entry) {
+  runtime::input_came();
   if (count == kCapacity) return;  // full: the key is lost, as on the old machine
   buffer[(head + count) % kCapacity] = entry;
   ++count;

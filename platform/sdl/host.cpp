@@ -31,8 +31,6 @@ Micros since_start() {
 // A poll this soon after the last look at the events is answered at once: a loop that only
 // polls spins this long, then rests.
 constexpr Micros kSpinBeforeRest = 20;
-// How long a poll rests at most, unless an event comes first.
-constexpr Micros kRest = 2000;
 // The last stretch of a wait is slept precisely, not in SDL's whole milliseconds, which may end
 // up to a millisecond late.
 constexpr Micros kPreciseTail = 3000;
@@ -60,13 +58,18 @@ class WindowHost final : public host::Host {
   std::int64_t wall_clock() override { return std::time(nullptr); }
 
   // Looking at the events costs tens of microseconds; a loop of polls looks at most once per
-  // spin and then rests, until an event comes, for two milliseconds at most and not beyond the
-  // time a held-back picture is due.
-  void poll() override {
+  // spin and then rests until an event comes, or until its answers may change, or until a
+  // held-back picture is due. The last fraction of a millisecond is slept precisely.
+  void poll(Micros calm_until) override {
     const Micros at = now();
     if (at - looked_at_ < kSpinBeforeRest) return;
-    const Micros until = std::min(at + kRest, screen_.held_until());
-    rest(static_cast<int>(std::max<Micros>(until - at, 0) / 1000));
+    const Micros until = std::min(calm_until, screen_.held_until());
+    if (until - at >= 1000) {
+      rest(static_cast<int>((until - at) / 1000));
+      return;
+    }
+    if (until > at) sleep_precisely(until);
+    take_events();
   }
 
   void sleep_until(Micros deadline) override {

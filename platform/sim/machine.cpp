@@ -84,7 +84,7 @@ void Machine::checkpoint() {
 
 // The test takes its turn before the clock moves on, so what it sees (picture, ticks counted)
 // is what the program has seen at the time it reads.
-void Machine::poll() {
+void Machine::poll(host::Micros /*calm_until*/) {
   checkpoint();
   clock_ += options_.poll_step;
 }

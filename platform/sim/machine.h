@@ -75,7 +75,7 @@ class Machine final : public host::Host {
   // Host.
   host::Micros now() override { return clock_; }
   std::int64_t wall_clock() override { return options_.wall_clock; }
-  void poll() override;
+  void poll(host::Micros calm_until) override;
   void sleep_until(host::Micros deadline) override;
   void present(const host::Frame& frame, bool urgent) override;
   void speaker(host::Micros at, int hz) override;

@@ -44,7 +44,7 @@ class PageHost final : public host::Host {
 
   // The polls of one pass of a loop see the same input; a loop of polls rests for up to 2 ms
   // between passes, less when input comes.
-  void poll() override {
+  void poll(Micros /*calm_until*/) override {
     if (now() - looked_at_ < kSpinBeforeRest) return;
     rest(kRestMillis, true);
   }

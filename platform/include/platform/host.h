@@ -4,11 +4,14 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 namespace host {
 
 using Micros = std::int64_t;
+// A moment that never comes.
+inline constexpr Micros kNever = std::numeric_limits<Micros>::max();
 
 // What the host shows: the 640x480 picture as palette indices, row by row, and the pointer.
 struct Frame {
@@ -31,8 +34,9 @@ class Host {
   // Seconds since 1970, for the game's random seed.
   virtual std::int64_t wall_clock() = 0;
   // Called on every poll of the game (key test, pointer read): takes in pending input events.
-  // May sleep a little, so that a loop that only polls does not burn a core.
-  virtual void poll() = 0;
+  // Until `calm_until` nothing but input can change what a poll answers, so the host may rest
+  // until then, or until input comes, and a loop that only polls does not burn a core.
+  virtual void poll(Micros calm_until) = 0;
   // Waits until `deadline` on the clock of now(), taking in input events meanwhile.
   virtual void sleep_until(Micros deadline) = 0;
   // Offers the current picture. `urgent`: it must be on the screen before the caller waits;
