@@ -1,6 +1,8 @@
 // The picture as 32-bit pixels for a real host's screen: palette colours, the arrow pointer on top.
 #include "picture.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace hosts {
@@ -31,29 +33,72 @@ constexpr std::array<std::string_view, 19> kArrow = {
 };
 // clang-format on
 
-void draw_arrow(const Colours& colours, std::uint32_t* out, int stride, int x, int y) {
+constexpr int kArrowWidth = 11;
+
+// Rows of changes this close together make one band: fewer, slightly larger updates.
+constexpr int kBandGap = 8;
+
+void draw_arrow(const Colours& colours, std::uint32_t* out, int stride, int x, int y,
+                const Area& area) {
   for (std::size_t row = 0; row < kArrow.size(); ++row) {
     const int py = y + static_cast<int>(row);
-    if (py < 0 || py >= gfx::kHeight) continue;
+    if (py < area.top || py >= area.bottom) continue;
     std::uint32_t* line = out + static_cast<std::ptrdiff_t>(py) * stride;
     for (std::size_t column = 0; column < kArrow[row].size(); ++column) {
       const int px = x + static_cast<int>(column);
       const char mark = kArrow[row][column];
-      if (px < 0 || px >= gfx::kWidth || mark == ' ') continue;
+      if (px < area.left || px >= area.right || mark == ' ') continue;
       line[px] = mark == 'X' ? colours[0] : colours[15];
     }
   }
 }
 
+// The first and one past the last column where two rows differ; {0, 0} when alike.
+std::pair<int, int> changed_columns(const std::uint8_t* before, const std::uint8_t* after) {
+  if (std::memcmp(before, after, gfx::kWidth) == 0) return {0, 0};
+  int left = 0;
+  while (before[left] == after[left]) ++left;
+  int right = gfx::kWidth;
+  while (before[right - 1] == after[right - 1]) --right;
+  return {left, right};
+}
+
 }  // namespace
 
-void paint(const host::Frame& frame, const Colours& colours, std::uint32_t* out, int stride) {
-  for (int y = 0; y < gfx::kHeight; ++y) {
+Area pointer_area(int x, int y) {
+  const int rows = static_cast<int>(kArrow.size());
+  const Area area{std::clamp(x, 0, gfx::kWidth), std::clamp(y, 0, gfx::kHeight),
+                  std::clamp(x + kArrowWidth, 0, gfx::kWidth),
+                  std::clamp(y + rows, 0, gfx::kHeight)};
+  return area;
+}
+
+void paint(const host::Frame& frame, const Colours& colours, std::uint32_t* out, int stride,
+           const Area& area) {
+  for (int y = area.top; y < area.bottom; ++y) {
     std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * stride;
     const std::uint8_t* source = frame.pixels + static_cast<std::ptrdiff_t>(y) * gfx::kWidth;
-    for (int x = 0; x < gfx::kWidth; ++x) line[x] = colours[source[x] & 15];
+    for (int x = area.left; x < area.right; ++x) line[x] = colours[source[x] & 15];
   }
-  if (frame.pointer_shown) draw_arrow(colours, out, stride, frame.pointer_x, frame.pointer_y);
+  if (frame.pointer_shown) {
+    draw_arrow(colours, out, stride, frame.pointer_x, frame.pointer_y, area);
+  }
+}
+
+std::vector<Area> changed_areas(const std::uint8_t* before, const std::uint8_t* after) {
+  std::vector<Area> areas;
+  for (int y = 0; y < gfx::kHeight; ++y) {
+    const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * gfx::kWidth;
+    const auto [left, right] = changed_columns(before + row, after + row);
+    if (left == right) continue;
+    if (!areas.empty() && y - areas.back().bottom < kBandGap) {
+      Area& band = areas.back();
+      band = {std::min(band.left, left), band.top, std::max(band.right, right), y + 1};
+    } else {
+      areas.push_back({left, y, right, y + 1});
+    }
+  }
+  return areas;
 }
 
 }  // namespace hosts

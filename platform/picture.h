@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/graphics.h"
 #include "platform/host.h"
@@ -45,9 +46,30 @@ inline Look look_of(const host::Frame& frame) {
           frame.pointer_shown ? frame.pointer_y : 0};
 }
 
-// Called when a host turns a frame into screen pixels: writes the 640x480 picture into `out`,
-// rows `stride` pixels apart, each pixel in its colour, with the arrow over it when the pointer
-// shows.
-void paint(const host::Frame& frame, const Colours& colours, std::uint32_t* out, int stride);
+// A rectangle of the picture: columns left to right - 1, rows top to bottom - 1.
+struct Area {
+  int left;
+  int top;
+  int right;
+  int bottom;
+
+  bool operator==(const Area&) const = default;
+};
+
+inline constexpr Area kWholePicture{0, 0, gfx::kWidth, gfx::kHeight};
+
+// What the arrow covers with its tip on picture pixel (x, y), cut to the picture (it may be
+// empty).
+Area pointer_area(int x, int y);
+
+// Called when a host turns a frame into screen pixels: writes the pixels of `area` of the
+// 640x480 picture into `out` (pixel 0, 0 of the picture; rows `stride` pixels apart), each in
+// its colour, with the arrow over them when the pointer shows.
+void paint(const host::Frame& frame, const Colours& colours, std::uint32_t* out, int stride,
+           const Area& area = kWholePicture);
+
+// Where two 640x480 pictures differ: bands of rows, each as wide as its changes, top to bottom;
+// none when they are alike.
+std::vector<Area> changed_areas(const std::uint8_t* before, const std::uint8_t* after);
 
 }  // namespace hosts

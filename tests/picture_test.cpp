@@ -16,8 +16,8 @@ struct Painted {
   std::vector<std::uint8_t> picture = std::vector<std::uint8_t>(gfx::kWidth * gfx::kHeight);
   std::vector<std::uint32_t> out = std::vector<std::uint32_t>(kStride * gfx::kHeight, kPadding);
 
-  void paint(bool pointer_shown, int x, int y) {
-    hosts::paint({picture.data(), 1, pointer_shown, x, y}, hosts::kArgb, out.data(), kStride);
+  void paint(bool pointer_shown, int x, int y, const hosts::Area& area = hosts::kWholePicture) {
+    hosts::paint({picture.data(), 1, pointer_shown, x, y}, hosts::kArgb, out.data(), kStride, area);
   }
   std::uint32_t at(int x, int y) const {
     return out[static_cast<std::size_t>(y) * kStride + static_cast<std::size_t>(x)];
@@ -82,6 +82,70 @@ TEST(Picture, ArrowClippedAtTheEdges) {
     if (at.x >= 0) {
       EXPECT_EQ(painted.at(at.x, at.y), hosts::kArgb[0]);
     }
+  }
+}
+
+TEST(Picture, AnAreaPaintsItsPixelsAndItsPartOfTheArrowAlone) {
+  Painted painted;
+  const hosts::Area area{104, 55, 300, 200};
+  painted.paint(true, 100, 50, area);
+  for (int y = 0; y < gfx::kHeight; ++y) {
+    for (int x = 0; x < kStride; ++x) {
+      const bool inside = x >= area.left && x < area.right && y >= area.top && y < area.bottom;
+      if (!inside) {
+        ASSERT_EQ(painted.at(x, y), kPadding) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_EQ(painted.at(104, 55), hosts::kArgb[15]);  // the arrow's body, cut by the area
+  EXPECT_EQ(painted.at(110, 60), hosts::kArgb[0]);   // its outline
+  EXPECT_EQ(painted.at(299, 199), hosts::kArgb[0]);  // the picture
+}
+
+TEST(Picture, PointerAreaCoversTheArrowWithinThePicture) {
+  struct Case {
+    int x, y;
+    hosts::Area area;
+  };
+  for (const Case c : {Case{100, 50, {100, 50, 111, 69}}, Case{635, 470, {635, 470, 640, 480}},
+                       Case{-5, -5, {0, 0, 6, 14}}, Case{700, 10, {640, 10, 640, 29}}}) {
+    EXPECT_EQ(hosts::pointer_area(c.x, c.y), c.area) << c.x << "," << c.y;
+    Painted painted;
+    painted.paint(true, c.x, c.y);
+    for (int y = 0; y < gfx::kHeight; ++y) {
+      for (int x = 0; x < gfx::kWidth; ++x) {
+        const bool inside =
+            x >= c.area.left && x < c.area.right && y >= c.area.top && y < c.area.bottom;
+        if (!inside) {
+          ASSERT_EQ(painted.at(x, y), hosts::kArgb[0]) << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+TEST(Picture, ChangedAreasAreBandsOfRowsAsWideAsTheirChanges) {
+  struct Pixel {
+    std::size_t x, y;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Pixel> changed;
+    std::vector<hosts::Area> areas;
+  };
+  const std::vector<Case> cases = {
+      {"alike", {}, {}},
+      {"one pixel", {{7, 9}}, {{7, 9, 8, 10}}},
+      {"the corners", {{0, 0}, {639, 479}}, {{0, 0, 1, 1}, {639, 479, 640, 480}}},
+      {"near rows in one band", {{10, 100}, {50, 104}}, {{10, 100, 51, 105}}},
+      {"far rows apart", {{10, 100}, {50, 120}}, {{10, 100, 11, 101}, {50, 120, 51, 121}}},
+      {"a whole row", {{0, 5}, {639, 5}}, {{0, 5, 640, 6}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::uint8_t> before(gfx::kWidth * gfx::kHeight, 3);
+    std::vector<std::uint8_t> after = before;
+    for (const Pixel p : c.changed) after[p.y * gfx::kWidth + p.x] = 4;
+    EXPECT_EQ(hosts::changed_areas(before.data(), after.data()), c.areas) << c.what;
   }
 }
 

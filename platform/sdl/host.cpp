@@ -83,6 +83,7 @@ class WindowHost final : public host::Host {
 
   void present(const host::Frame& frame, bool urgent) override {
     screen_.offer(frame, urgent, now());
+    if (speaker_) speaker_->open();
   }
 
   void speaker(Micros at, int hz) override {

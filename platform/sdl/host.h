@@ -15,7 +15,8 @@ struct Settings {
   bool mute = false;  // no audio device: the speaker stays silent all run
 };
 
-// Opens the window and, unless muted, the audio device, and answers the host to attach.
+// Opens the window and, unless muted, the audio device after the window's first picture, and
+// answers the host to attach.
 // Without a display: the error told as by report_fatal() and the process ends with status 1;
 // without audio the game runs silent.
 std::unique_ptr<host::Host> open_host(const Settings& settings = {});

@@ -1,12 +1,11 @@
-// The game's window: palette conversion into a streaming texture, the arrow pointer over it,
-// nearest-neighbour whole-number scaling with black bars, paced presentation.
+// The game's window: the changed areas of the picture in its colours with the arrow over them,
+// scaled by a whole number into the window's own pixels (black bars around), paced showing.
 #include "screen.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <limits>
 #include <string>
 
 #include "host.h"
@@ -46,7 +45,11 @@ bool open_display() {
 
 Screen::Screen(const WindowStart& start) {
   if (!open_display()) fail("no display");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // On X the window's pixels go to the server through shared memory, only the rectangles that
+  // changed; SDL would otherwise send all of them through a GL texture every time.
+  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   SDL_Rect usable{0, 0, gfx::kWidth, gfx::kHeight};
   SDL_GetDisplayUsableBounds(0, &usable);
   const int fits = fitting_scale(usable.w, usable.h);
@@ -57,12 +60,10 @@ Screen::Screen(const WindowStart& start) {
                              gfx::kWidth * scale, gfx::kHeight * scale, flags);
   if (window_ == nullptr) fail("no window");
   SDL_SetWindowMinimumSize(window_, gfx::kWidth, gfx::kHeight);
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr) fail("no renderer");
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               gfx::kWidth, gfx::kHeight);
-  if (texture_ == nullptr) fail("no texture");
+  if (SDL_GetWindowSurface(window_) == nullptr) fail("no surface to draw on");
+  painted_ =
+      SDL_CreateRGBSurfaceWithFormat(0, gfx::kWidth, gfx::kHeight, 32, SDL_PIXELFORMAT_RGB888);
+  if (painted_ == nullptr) fail("no memory for the picture");
   SDL_DisplayMode mode{};
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
     refresh_ = 1'000'000 / mode.refresh_rate;
@@ -72,25 +73,19 @@ Screen::Screen(const WindowStart& start) {
 
 void Screen::offer(const host::Frame& frame, bool urgent, host::Micros now) {
   const hosts::Look wanted = hosts::look_of(frame);
-  const bool changed = !converted_ || wanted != shown_;
+  const bool changed = shown_pixels_.empty() || wanted != shown_;
   held_ = false;
   if (!changed && !stale_) return;
   if (!urgent && now - last_shown_at_ < refresh_) {
     held_ = true;
     return;
   }
-  if (changed) {
-    convert(frame);
-    shown_ = wanted;
-    converted_ = true;
-  }
-  show();
+  show(frame, changes(frame, wanted));
+  shown_ = wanted;
   last_shown_at_ = now;
 }
 
-host::Micros Screen::held_until() const {
-  return held_ ? last_shown_at_ + refresh_ : std::numeric_limits<host::Micros>::max();
-}
+host::Micros Screen::held_until() const { return held_ ? last_shown_at_ + refresh_ : host::kNever; }
 
 void Screen::redraw_later() { stale_ = true; }
 
@@ -107,23 +102,62 @@ void Screen::toggle_fullscreen() {
   stale_ = true;
 }
 
-void Screen::convert(const host::Frame& frame) {
-  void* locked = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &locked, &pitch) != 0) return;
-  hosts::paint(frame, hosts::kArgb, static_cast<std::uint32_t*>(locked),
-               pitch / static_cast<int>(sizeof(std::uint32_t)));
-  SDL_UnlockTexture(texture_);
+// The areas of the picture that differ from what is shown: changed pixels, and the arrow where
+// it was and where it is.
+std::vector<hosts::Area> Screen::changes(const host::Frame& frame,
+                                         const hosts::Look& wanted) const {
+  if (shown_pixels_.empty()) return {hosts::kWholePicture};
+  std::vector<hosts::Area> areas;
+  if (wanted.version != shown_.version) {
+    areas = hosts::changed_areas(shown_pixels_.data(), frame.pixels);
+  }
+  if (wanted.pointer_shown != shown_.pointer_shown || wanted.pointer_x != shown_.pointer_x ||
+      wanted.pointer_y != shown_.pointer_y) {
+    if (shown_.pointer_shown)
+      areas.push_back(hosts::pointer_area(shown_.pointer_x, shown_.pointer_y));
+    if (wanted.pointer_shown)
+      areas.push_back(hosts::pointer_area(wanted.pointer_x, wanted.pointer_y));
+  }
+  return areas;
 }
 
-void Screen::show() {
-  const View at = view();
-  const SDL_Rect picture{at.left, at.top, gfx::kWidth * at.scale, gfx::kHeight * at.scale};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
-  SDL_RenderPresent(renderer_);
-  stale_ = false;
+// Paints `areas` of the picture, then scales them into the window and sends them to the
+// display; a stale window is cleared and sent whole.
+void Screen::show(const host::Frame& frame, const std::vector<hosts::Area>& areas) {
+  auto* pixels = static_cast<std::uint32_t*>(painted_->pixels);
+  const int stride = painted_->pitch / static_cast<int>(sizeof(std::uint32_t));
+  for (const hosts::Area& area : areas) hosts::paint(frame, hosts::kArgb, pixels, stride, area);
+  if (shown_pixels_.empty() || frame.version != shown_.version) {
+    shown_pixels_.assign(frame.pixels, frame.pixels + gfx::kWidth * gfx::kHeight);
+  }
+
+  SDL_Surface* window = SDL_GetWindowSurface(window_);
+  if (window == nullptr) return;
+  const View at = view_for(window->w, window->h);
+  const auto scaled = [&at](const hosts::Area& area) {
+    return SDL_Rect{at.left + area.left * at.scale, at.top + area.top * at.scale,
+                    (area.right - area.left) * at.scale, (area.bottom - area.top) * at.scale};
+  };
+  const auto blit = [&](const hosts::Area& area) {
+    SDL_Rect from{area.left, area.top, area.right - area.left, area.bottom - area.top};
+    SDL_Rect to = scaled(area);
+    SDL_BlitScaled(painted_, &from, window, &to);
+  };
+  if (stale_) {
+    SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
+    blit(hosts::kWholePicture);
+    SDL_UpdateWindowSurface(window_);
+    stale_ = false;
+    return;
+  }
+  std::vector<SDL_Rect> sent;
+  for (const hosts::Area& area : areas) {
+    if (area.left == area.right || area.top == area.bottom) continue;
+    blit(area);
+    sent.push_back(scaled(area));
+  }
+  if (!sent.empty())
+    SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
 }
 
 View Screen::view() const {

@@ -1,16 +1,17 @@
 // The game's window: the picture scaled by a whole number and letterboxed, with the pointer
-// drawn over it, shown at most once per display refresh unless a wait is about to begin.
+// drawn over it, shown at most once per display refresh unless a wait is about to begin; only
+// what changed is painted and sent to the display.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "picture.h"
 #include "platform/host.h"
 #include "view.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 
 namespace sdl {
 
@@ -43,19 +44,18 @@ class Screen {
   void toggle_fullscreen();
 
  private:
-  void convert(const host::Frame& frame);
-  void show();
+  std::vector<hosts::Area> changes(const host::Frame& frame, const hosts::Look& wanted) const;
+  void show(const host::Frame& frame, const std::vector<hosts::Area>& areas);
   View view() const;
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  host::Micros refresh_ = 16'667;  // one display refresh
+  SDL_Surface* painted_ = nullptr;          // the picture as shown, in screen pixels, at scale 1
+  std::vector<std::uint8_t> shown_pixels_;  // the palette indices of painted_
+  host::Micros refresh_ = 16'667;           // one display refresh
   host::Micros last_shown_at_ = -refresh_;
   hosts::Look shown_;
-  bool converted_ = false;  // the texture holds a picture
-  bool stale_ = true;       // the window needs showing again
-  bool held_ = false;       // offer() held a picture back
+  bool stale_ = true;  // the whole window needs showing again
+  bool held_ = false;  // offer() held a picture back
 };
 
 }  // namespace sdl

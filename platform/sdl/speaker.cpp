@@ -12,7 +12,11 @@ constexpr int kLatency = 2 * kBlock;
 
 }  // namespace
 
-Speaker::Speaker(host::Micros (*clock)()) : clock_(clock) {
+Speaker::Speaker(host::Micros (*clock)()) : clock_(clock) {}
+
+void Speaker::open() {
+  if (opened_) return;
+  opened_ = true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   wave_ = std::make_unique<hosts::SpeakerWave>(kRate, kLatency);
   SDL_AudioSpec want{};
@@ -34,6 +38,7 @@ Speaker::Speaker(host::Micros (*clock)()) : clock_(clock) {
 Speaker::~Speaker() { close(); }
 
 void Speaker::change(host::Micros at, int hz) {
+  open();
   if (wave_) wave_->change(at, hz);
 }
 

@@ -1,4 +1,6 @@
-// The speaker's audio device: opened at start, fed by SpeakerWave on SDL's audio thread.
+// The speaker's audio device: opened once the first picture is shown, or at the first tone if
+// that comes sooner, so that the window does not wait for it; fed by SpeakerWave on SDL's audio
+// thread.
 #pragma once
 
 #include <cstdint>
@@ -11,13 +13,15 @@ namespace sdl {
 
 class Speaker {
  public:
-  // Opens the default audio device and starts it; `clock` gives host time on the audio thread.
-  // Without a device the speaker stays silent.
+  // `clock` gives host time on the audio thread.
   explicit Speaker(host::Micros (*clock)());
   Speaker(const Speaker&) = delete;
   Speaker& operator=(const Speaker&) = delete;
   ~Speaker();
 
+  // Opens the default audio device and starts it, the first time only. Without a device the
+  // speaker stays silent.
+  void open();
   // From host time `at` on, the speaker sounds `hz` (0: silence). Called from the game's thread.
   void change(host::Micros at, int hz);
   // Stops the audio thread and closes the device; called before the process ends.
@@ -29,6 +33,7 @@ class Speaker {
   host::Micros (*clock_)();
   std::unique_ptr<hosts::SpeakerWave> wave_;
   std::uint32_t device_ = 0;  // 0: no device
+  bool opened_ = false;       // open() was called
 };
 
 }  // namespace sdl
