@@ -23,7 +23,7 @@ cmp "$folder/historia.txt" "$scratch/usr/share/karomzun/historia.txt"
 [ "$(wc -l < "$scratch/stderr")" -eq 1 ] || { echo "stderr:"; cat "$scratch/stderr"; exit 1; }
 
 version=$(HOME="$scratch/home" "$scratch/usr/games/karomzun" --version)
-[[ $version == "karomzun "[0-9]* ]] || { echo "--version through the launcher: '$version'"; exit 1; }
+[[ $version == "karomzun "[0-9]* ]] || { echo "--version by the launcher: '$version'"; exit 1; }
 status=0
 HOME="$scratch/home" "$scratch/usr/games/karomzun" --data "$scratch/nowhere" 2> "$scratch/stderr" ||
   status=$?

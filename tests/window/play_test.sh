@@ -1,10 +1,13 @@
 #!/bin/bash
 # The game played from its menu in a real window under Xvfb, as a player would, with real
 # clicks and keys, read by its pixels; each run ends by "Salir" with status 0.
-#   menu: the hall of fame and the story opened from the menu and left by a key and a click.
+#   menu: the hall of fame and the story opened from the menu and left by a key and a click;
+#         the screenshot key F12 leaves the hall of fame open.
 #   game: a game in which the bores are thrown out and the ZUNDIS spared, left by "ESC-Salir"
 #         into the hall of fame with a typed name, then checked in the score files and on the
-#         hall of fame; then a game waited out to the replay question, answered NO.
+#         hall of fame; then a game waited out to the replay question, answered NO. The
+#         screenshot key F12, pressed in the paused game and amid the typed name, saves the
+#         picture pixel for pixel and is typed into nothing.
 # Needs xvfb and xdotool.
 # Usage: play_test.sh menu|game GAME WINDOW_PLAYER STORY
 set -u
@@ -32,6 +35,33 @@ click_until() {
 }
 now_ms() { date +%s%3N; }
 
+# screenshot_shows_the_picture FILE: F12 saves the picture that stands still on the window as
+# FILE, pixel for pixel, 640x480 in at most 16 colours and without the pointer. The window
+# holds the pointer, so it is read twice with the pointer at two places, and the second
+# reading fills in the box of the arrow in the first.
+screenshot_shows_the_picture() {
+  local file=$1
+  xdotool mousemove --window "$window" 400 300
+  xdotool key --window "$window" F12
+  for _ in $(seq 30); do [ -s "$file" ] && break; sleep 0.1; done
+  [ -s "$file" ] || { fail "F12: no $file"; return 1; }
+  sleep 0.3
+  import -window "$window" png24:"$work/pointer_here.png"
+  xdotool mousemove --window "$window" 200 380
+  sleep 0.3
+  import -window "$window" png24:"$work/pointer_there.png"
+  convert "$work/pointer_here.png" \( "$work/pointer_there.png" -crop 16x24+400+300 \) \
+    -geometry +400+300 -composite "$work/picture.png"
+  local size colours type differing
+  read -r size colours type <<<"$(identify -format '%wx%h %k %[type]' "$file")"
+  [ "$size" = 640x480 ] && [ "$colours" -le 16 ] && [[ $type == Palette* ]] ||
+    fail "F12: $file is $size in $colours colours, $type"
+  differing=$(compare -metric AE "$file" "$work/picture.png" null: 2>&1)
+  [ "$differing" = 0 ] || fail "F12: $file differs from the picture in $differing pixels"
+  differing=$(compare -metric AE "$file" "$work/pointer_here.png" null: 2>&1)
+  [ "$differing" != 0 ] || fail "F12: no pointer on the window to leave out"
+}
+
 # The screens, told apart by pixels that only they have: the menu's blue bar across the
 # screen and a white "JUGAR"; the game's top bar, earth and cactus; the hall of fame's red
 # title; the replay question's white-bordered box with "SI" framed in yellow.
@@ -57,10 +87,16 @@ salir() { click_at 230 447; }
 play_a_game() {
   jugar
   scene_shows || { fail "JUGAR: no game scene"; return 1; }
+  sleep 2  # past the sign, into the game's loop
+  xdotool key --window "$window" p
+  screenshot_shows_the_picture karomzun-0001.png
+  xdotool key --window "$window" p
   look play 8 40 || { fail "the player could not play the game out"; return 1; }
   click_until 100 10 hall_of_fame_shows 1000 ||
     { fail "ESC-Salir with 8 points: no hall of fame"; return 1; }
-  xdotool type --window "$window" --delay 50 "Ana Mar"
+  xdotool type --window "$window" --delay 50 "Ana"
+  screenshot_shows_the_picture karomzun-0002.png
+  xdotool type --window "$window" --delay 50 " Mar"
   xdotool key --window "$window" Return
   menu_shows || { fail "after the name: no menu"; return 1; }
   local scores names
@@ -82,6 +118,9 @@ visit_hall_of_fame() {  # letters|hyphens
     letters) [ "$above" -gt 0 ] || fail "hall of fame: no letters in the top row" ;;
     hyphens) [ "$above" -eq 0 ] && [ "$stroke" -gt 40 ] || fail "hall of fame: no hyphens on top" ;;
   esac
+  # The screenshot key is no key of the game's: the table, which any key closes, stays.
+  xdotool key --window "$window" F12
+  menu_shows 1000 2>/dev/null && { fail "F12 closed the hall of fame"; return 1; }
   xdotool key --window "$window" Escape
   menu_shows || { fail "ESC on the hall of fame: no menu"; return 1; }
   kill -0 "$app_pid" || { fail "ESC on the hall of fame ended the program"; return 1; }

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The command line without a display: --help and --version answer on stdout with status 0;
+# every option that starts the game is taken (the game goes on to look for its display and
+# ends with status 1 for want of one); an unknown option or a bad value is refused with one
+# line on stderr naming it and status 2, before any window is tried.
+set -uo pipefail
+game=$(realpath "$1")
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+touch "$scratch/a-file"
+failures=0
+
+# case STATUS STDOUT STDERR ARGS...: the status, and each output matching its pattern ('' for
+# none at all, '*' for anything).
+case_() {
+  local status=$1 out_pattern=$2 err_pattern=$3
+  shift 3
+  local out err got=0
+  out=$(cd "$scratch" && env -u DISPLAY -u WAYLAND_DISPLAY "$game" "$@" 2>"$scratch/err") || got=$?
+  err=$(cat "$scratch/err")
+  local problem=
+  [ "$got" -eq "$status" ] || problem="status $got, wanted $status"
+  # shellcheck disable=SC2053
+  [[ $out == $out_pattern ]] || problem+=" stdout '$out'"
+  # shellcheck disable=SC2053
+  [[ $err == $err_pattern ]] || problem+=" stderr '$err'"
+  [ -z "$err" ] || [ "$(wc -l <<<"$err")" -eq 1 ] || problem+=" (more than one line on stderr)"
+  [ -z "$problem" ] || { echo "FAIL: karomzun $*: $problem"; failures=$((failures + 1)); }
+}
+
+usage="*; usage: karomzun [[]--fullscreen | --window] [[]--scale N] [[]--mute] [[]--data DIR]*"
+no_display="karomzun: cannot open the game's window: no display*"
+
+case_ 0 "Usage: karomzun [[]OPTION]...*--scale N*--data DIR*" '' --help
+case_ 0 "Usage: karomzun*" '' --help --bogus
+case_ 0 "karomzun [0-9]*.[0-9]*.[0-9]*" '' --version
+case_ 0 "karomzun [0-9]*" '' --scale 2 --version
+
+case_ 1 '' "$no_display"
+case_ 1 '' "$no_display" --fullscreen
+case_ 1 '' "$no_display" --window
+case_ 1 '' "$no_display" --fullscreen --window
+case_ 1 '' "$no_display" --scale 3
+case_ 1 '' "$no_display" --scale=1
+case_ 1 '' "$no_display" --scale 99
+case_ 1 '' "$no_display" --mute
+case_ 1 '' "$no_display" --data "$scratch"
+case_ 1 '' "$no_display" --data=.
+case_ 1 '' "$no_display" --mute --scale 2 --fullscreen --data "$scratch"
+
+case_ 2 '' "karomzun: unknown option '--bogus'$usage" --bogus
+case_ 2 '' "karomzun: unknown option '-h'$usage" -h
+case_ 2 '' "karomzun: unknown option 'play'$usage" play
+case_ 2 '' "karomzun: unknown option '--'$usage" --
+case_ 2 '' "karomzun: unknown option '--bogus'$usage" --mute --bogus
+case_ 2 '' "*--scale needs a value$usage" --scale
+case_ 2 '' "*--scale*'0'$usage" --scale 0
+case_ 2 '' "*--scale*'-1'$usage" --scale -1
+case_ 2 '' "*--scale*'x'$usage" --scale x
+case_ 2 '' "*--scale*'2x'$usage" --scale 2x
+case_ 2 '' "*--scale*' 2'$usage" --scale " 2"
+case_ 2 '' "*--scale*'99999999999'$usage" --scale 99999999999
+case_ 2 '' "*--scale*''$usage" --scale=
+case_ 2 '' "*--data needs a value$usage" --data
+case_ 2 '' "*--data wants a folder$usage" --data=
+case_ 2 '' "*'$scratch/nowhere'*No such file or directory*$usage" --data "$scratch/nowhere"
+case_ 2 '' "*'$scratch/a-file'*Not a directory*$usage" --data "$scratch/a-file"
+case_ 2 '' "*--mute takes no value$usage" --mute=yes
+case_ 2 '' "*--fullscreen takes no value$usage" --fullscreen=1
+case_ 2 '' "*--help takes no value$usage" --help=me
+
+[ "$failures" -eq 0 ] || exit 1
+echo "options: ok"
