@@ -1,5 +1,5 @@
 // zundis.dat, whatever it holds, loads ten names of one to ten characters, each terminated
-// within its field and without a blank, that save and read back the same.
+// within its field and without a blank; a new entry saved among them, they read back as saved.
 #include <cstring>
 
 #include "scratch.h"
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   scratch::put("zundis.dat", data, size);
   const auto leida = lee_tabla();
   for (std::size_t i = 0; i < NUM_JUGADORES; ++i) comprueba(leida[i]);
-  escribefichero(leida.get());
+  guarda_entrada(leida.get());
   const auto releida = lee_tabla();
   for (std::size_t i = 0; i < NUM_JUGADORES; ++i) {
     if (std::strcmp(releida[i].nombre, leida[i].nombre) != 0) {

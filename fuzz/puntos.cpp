@@ -1,4 +1,5 @@
-// puntos.dat, whatever it holds, loads ten scores that save and read back the same.
+// puntos.dat, whatever it holds, loads ten scores; a new entry saved among them, they read back
+// as saved.
 
 #include "scratch.h"
 #include "tabla.h"
@@ -6,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   scratch::put("puntos.dat", data, size);
   const auto leida = lee_tabla();
-  escribefichero(leida.get());
+  guarda_entrada(leida.get());
   const auto releida = lee_tabla();
   for (std::size_t i = 0; i < NUM_JUGADORES; ++i) {
     if (releida[i].puntuacion != leida[i].puntuacion)

@@ -1,11 +1,12 @@
 // The hall of fame as the game loads it, into exactly ten entries on the heap, so that a read
-// past them is caught.
+// past them is caught; and a new entry saved into it as the end of a game saves one.
 #pragma once
 
 #include <cstring>
 #include <memory>
 
 #include "fichero.h"
+#include "platform/graphics.h"
 
 inline std::unique_ptr<jugador[]> lee_tabla() {
   auto tabla = std::make_unique<jugador[]>(NUM_JUGADORES);
@@ -13,4 +14,20 @@ inline std::unique_ptr<jugador[]> lee_tabla() {
   lee_fpuntos(tabla.get());
   lee_fnombre(tabla.get());
   return tabla;
+}
+
+// Enters the best score there can be at the top, as the name entry leaves it, and saves it: the
+// table then holds what the files hold.
+inline void guarda_entrada(jugador* tabla) {
+  static const bool abierta = [] {  // a save that fails says so on the screen
+    int driver = 0;
+    int mode = 0;
+    gfx::initgraph(&driver, &mode, "");
+    return true;
+  }();
+  (void)abierta;
+  desplaza_jugadores(tabla, NUM_JUGADORES - 1);
+  std::memcpy(tabla[0].nombre, "NUEVO", sizeof("NUEVO"));
+  tabla[0].puntuacion = 32767;
+  escribefichero(tabla, 0);
 }

@@ -1,14 +1,23 @@
 // Whole-file reading without iostreams (which would add their locales to the page), and
-// crash-safe saving: temporary files written and synced first, then renamed over the old ones.
+// crash-safe saving: temporary files of a save's own written and synced first, then renamed
+// over the old ones, all under the folder's lock.
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <random>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace files {
@@ -23,7 +32,11 @@ class Descriptor {
   ~Descriptor() {
     if (fd_ >= 0) ::close(fd_);
   }
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Descriptor& operator=(Descriptor&&) = delete;
   int get() const { return fd_; }
+  // Hands the descriptor over, no longer to be closed here.
+  int release() { return std::exchange(fd_, -1); }
   // Closes now, answering whether the close (the last chance of a write error) succeeded.
   bool close() {
     const int fd = fd_;
@@ -50,15 +63,124 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
-// Writes `bytes` to `path`, synced to the disk; on failure the reason goes to `error`.
-bool write_synced(const std::string& path, std::string_view bytes, std::string& error) {
-  Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (file.get() < 0 || !write_all(file.get(), bytes) || ::fsync(file.get()) != 0 ||
-      !file.close()) {
+constexpr auto kLockWait = std::chrono::seconds(1);
+constexpr auto kLockRetry = std::chrono::milliseconds(2);
+constexpr std::size_t kTagLength = 16;
+constexpr std::string_view kTemporaryEnd = ".tmp";
+constexpr int kTagTries = 4;
+
+// A temporary of a save that was under way in the folder: the index of its file and its tag.
+struct Leftover {
+  std::size_t file;
+  std::string tag;
+};
+
+// A file of the current directory, as lstat sees it; nothing when there is none.
+std::optional<struct stat> status_of(const std::string& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) return std::nullopt;
+  return status;
+}
+
+bool exists(const std::string& path) { return status_of(path).has_value(); }
+
+std::string temporary_of(std::string_view name, std::string_view tag) {
+  return std::string(name) + "." + std::string(tag) + std::string(kTemporaryEnd);
+}
+
+// Sixteen hex digits, fresh for every save.
+std::string new_tag() {
+  static std::mt19937_64 random{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())
+                                                             << 32U};
+  char tag[kTagLength + 1];
+  std::snprintf(tag, sizeof tag, "%016llx", static_cast<unsigned long long>(random()));
+  return tag;
+}
+
+bool is_tag(std::string_view text) {
+  return text.size() == kTagLength &&
+         text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// The tag of `entry` when it is named as a temporary of `name` is.
+std::optional<std::string> tag_in(std::string_view entry, std::string_view name) {
+  const std::size_t length = name.size() + 1 + kTagLength + kTemporaryEnd.size();
+  if (entry.size() != length || !entry.starts_with(name) || entry[name.size()] != '.' ||
+      !entry.ends_with(kTemporaryEnd)) {
+    return std::nullopt;
+  }
+  const std::string_view tag = entry.substr(name.size() + 1, kTagLength);
+  if (!is_tag(tag)) return std::nullopt;
+  return std::string(tag);
+}
+
+// Only a regular file of one link can be a temporary of ours; anything else by such a name,
+// a link above all, is someone else's.
+bool is_ours(const std::string& path) {
+  const std::optional<struct stat> status = status_of(path);
+  return status && S_ISREG(status->st_mode) && status->st_nlink == 1;
+}
+
+// The temporaries of saves that were under way, by tag.
+std::map<std::string, std::vector<std::size_t>> leftovers(std::span<const std::string_view> names) {
+  std::map<std::string, std::vector<std::size_t>> found;
+  DIR* folder = ::opendir(".");
+  if (folder == nullptr) return found;
+  while (const dirent* entry = ::readdir(folder)) {
+    for (std::size_t file = 0; file < names.size(); ++file) {
+      const std::optional<std::string> tag = tag_in(entry->d_name, names[file]);
+      if (tag && is_ours(entry->d_name)) found[*tag].push_back(file);
+    }
+  }
+  ::closedir(folder);
+  return found;
+}
+
+// Creates the temporary `path` fresh: an existing file or link by its name makes it fail.
+int create_fresh(const std::string& path) {
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+// Writes `bytes` to the fresh file `fd`, synced to the disk; on failure the reason goes to
+// `error`.
+bool write_synced(Descriptor& file, const std::string& path, std::string_view bytes,
+                  std::string& error) {
+  if (!write_all(file.get(), bytes) || ::fsync(file.get()) != 0 || !file.close()) {
     error = failure(path, errno);
     return false;
   }
   return true;
+}
+
+void remove_all(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) ::unlink(path.c_str());
+}
+
+// Creates one temporary per file, all with one tag that no file of the folder has yet; answers
+// their paths, or nothing with `error`, having removed what it created.
+std::optional<std::vector<std::string>> create_temporaries(std::span<const Content> contents,
+                                                           std::vector<Descriptor>& opened,
+                                                           std::string& error) {
+  for (int attempt = 0; attempt < kTagTries; ++attempt) {
+    const std::string tag = new_tag();
+    std::vector<std::string> paths;
+    opened.clear();
+    for (const Content& content : contents) {
+      paths.push_back(temporary_of(content.name, tag));
+      opened.emplace_back(create_fresh(paths.back()));
+      if (opened.back().get() < 0) break;
+    }
+    if (opened.size() == contents.size() && (opened.empty() || opened.back().get() >= 0)) {
+      return paths;
+    }
+    const int code = errno;
+    paths.pop_back();  // the one that could not be created
+    opened.clear();
+    remove_all(paths);
+    error = failure(temporary_of(contents[paths.size()].name, tag), code);
+    if (code != EEXIST) return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 // Makes the renames themselves durable; a directory that cannot be synced changes nothing.
@@ -67,25 +189,29 @@ void sync_current_directory() {
   if (directory.get() >= 0) ::fsync(directory.get());
 }
 
-bool is_regular_file(const std::string& path) {
-  struct stat status {};
-  return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
-bool exists(const std::string& path) {
-  struct stat status {};
-  return ::lstat(path.c_str(), &status) == 0;
-}
-
-std::string temporary_of(std::string_view name) { return std::string(name) + ".tmp"; }
-
 // Finishes (renames) or undoes (removes) one leftover temporary; false with `error` on failure.
-bool settle(const std::string& name, bool finish, std::string& error) {
-  const std::string temporary = temporary_of(name);
+bool settle(const std::string& name, const std::string& tag, bool finish, std::string& error) {
+  const std::string temporary = temporary_of(name, tag);
   const bool done =
       finish ? ::rename(temporary.c_str(), name.c_str()) == 0 : ::unlink(temporary.c_str()) == 0;
   if (!done) error = failure(finish ? name : temporary, errno);
   return done;
+}
+
+bool no_locks_here(int code) {
+  return code == ENOLCK || code == EOPNOTSUPP || code == ENOSYS || code == EINVAL;
+}
+
+// Locks `fd`, waiting a while for another holder; false with errno set when it cannot.
+bool lock_within(int fd) {
+  const auto give_up = std::chrono::steady_clock::now() + kLockWait;
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (no_locks_here(errno)) return true;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= give_up) return false;
+    std::this_thread::sleep_for(kLockRetry);
+  }
 }
 
 }  // namespace
@@ -103,41 +229,90 @@ std::optional<std::string> read(const std::string& path) {
   }
 }
 
-bool recover(std::span<const std::string_view> names, std::string& error) {
-  if (names.empty()) return true;
-  const bool committed = !is_regular_file(temporary_of(names.front()));
+Small read_small(const std::string& name, std::size_t limit) {
+  auto refused = [&name](const std::string& why) {
+    return Small{Found::refused, {}, name + ": " + why};
+  };
+  Descriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (file.get() < 0) {
+    const int code = errno;
+    if (code == ENOENT && !exists(name)) return {};
+    return refused(code == ENOENT ? "a link to nothing" : std::strerror(code));
+  }
+  struct stat status {};
+  if (::fstat(file.get(), &status) != 0) return refused(std::strerror(errno));
+  if (!S_ISREG(status.st_mode)) return refused("not a regular file");
+  Small small{Found::read, {}, {}};
+  char buffer[4096];
+  for (;;) {
+    const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+    if (count == 0) return small;
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return refused(std::strerror(errno));
+    small.bytes.append(buffer, static_cast<std::size_t>(count));
+    if (small.bytes.size() > limit) {
+      return refused("longer than " + std::to_string(limit) + " bytes");
+    }
+  }
+}
+
+std::optional<Lock> Lock::take(const std::string& name, std::string& error) {
+  Descriptor file(::open(
+      name.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
+  struct stat status {};
+  if (file.get() < 0 || ::fstat(file.get(), &status) != 0) {
+    error = failure(name, errno);
+    return std::nullopt;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    error = name + ": not a regular file";
+    return std::nullopt;
+  }
+  if (!lock_within(file.get())) {
+    error = failure(name, errno == EWOULDBLOCK ? EBUSY : errno);
+    return std::nullopt;
+  }
+  return Lock(file.release());
+}
+
+Lock::Lock(Lock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+Lock::~Lock() {
+  if (fd_ >= 0) ::close(fd_);  // which lets the lock go
+}
+
+bool recover(const Lock& /*lock*/, std::span<const std::string_view> names, std::string& error) {
   bool settled = true;
   bool renamed = false;
-  for (const std::string_view view : names) {
-    const std::string name(view);
-    if (!is_regular_file(temporary_of(name))) continue;
-    const bool finish = committed && exists(name);
-    settled = settle(name, finish, error) && settled;
-    renamed = renamed || finish;
+  for (const auto& [tag, files] : leftovers(names)) {
+    const bool committed = std::find(files.begin(), files.end(), 0) == files.end();
+    for (const std::size_t file : files) {
+      const std::string name(names[file]);
+      const bool finish = committed && exists(name);
+      settled = settle(name, tag, finish, error) && settled;
+      renamed = renamed || finish;
+    }
   }
   if (renamed) sync_current_directory();
   return settled;
 }
 
-bool replace(std::span<const Content> contents, std::string& error) {
-  std::vector<std::string_view> names;
-  for (const Content& content : contents) names.push_back(content.name);
-  if (!recover(names, error)) return false;
-  std::vector<std::string> temporaries;
-  for (const Content& content : contents) {
-    temporaries.push_back(temporary_of(content.name));
-    if (!write_synced(temporaries.back(), content.bytes, error)) {
-      for (const std::string& path : temporaries) ::unlink(path.c_str());
+bool replace(const Lock& /*lock*/, std::span<const Content> contents, std::string& error) {
+  std::vector<Descriptor> opened;
+  const std::optional<std::vector<std::string>> temporaries =
+      create_temporaries(contents, opened, error);
+  if (!temporaries) return false;
+  for (std::size_t i = 0; i < contents.size(); ++i) {
+    if (!write_synced(opened[i], (*temporaries)[i], contents[i].bytes, error)) {
+      remove_all(*temporaries);
       return false;
     }
   }
   for (std::size_t i = 0; i < contents.size(); ++i) {
     const std::string name(contents[i].name);
-    if (::rename(temporaries[i].c_str(), name.c_str()) != 0) {
+    if (::rename((*temporaries)[i].c_str(), name.c_str()) != 0) {
       error = failure(name, errno);
-      if (i == 0) {  // not committed: nothing changed
-        for (const std::string& path : temporaries) ::unlink(path.c_str());
-      }
+      if (i == 0) remove_all(*temporaries);  // not committed: nothing changed
       return false;
     }
   }

@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "grafico.h"
@@ -20,34 +21,32 @@ namespace {
 constexpr char kPuntos[] = "puntos.dat";
 constexpr char kNombres[] = "zundis.dat";
 constexpr char kHistoria[] = "historia.txt";
+constexpr char kCerrojo[] = "karomzun.lock";
+constexpr std::string_view kFicheros[] = {kPuntos, kNombres};  // in the order they are saved
 constexpr char kSinNombre[] = "----------";
 constexpr char kFaltaHistoria[] = "La historia no est\xA0: falta el fichero historia.txt";
+constexpr char kNoSeLee[] = "No se puede leer la lista guardada: no se guardar\xA0 nada";
+constexpr char kNoSeGuarda[] = "No se ha podido guardar la puntuaci\xA2n";
 constexpr int kFinDeTexto = 26;  // Ctrl-Z
+// Ten short items never need more; anything longer is not one of the game's files.
+constexpr std::size_t kLargoDePuntos = 4096;
+constexpr std::size_t kLargoDeHistoria = 256 * 1024;
 
-struct CierraFichero {
-  void operator()(std::FILE* fichero) const { std::fclose(fichero); }
-};
-
-// A file read the way the old text mode did: carriage returns dropped, and Ctrl-Z, the end of
-// the file or a read error end it for good.
+// A file read the way the old text mode did: carriage returns dropped, and Ctrl-Z or the end of
+// the bytes end it for good.
 struct Texto {
-  std::unique_ptr<std::FILE, CierraFichero> fichero;
+  std::string bytes;
+  std::size_t siguiente = 0;
   int devuelto = EOF;  // a character given back, to be read again
   bool acabado = false;
 };
 
-Texto abre_texto(const char* nombre) {
-  Texto texto{std::unique_ptr<std::FILE, CierraFichero>(std::fopen(nombre, "rb"))};
-  texto.acabado = texto.fichero == nullptr;
-  return texto;
-}
-
 int lee_caracter(Texto& texto) {
   if (texto.devuelto != EOF) return std::exchange(texto.devuelto, EOF);
-  while (!texto.acabado) {
-    const int c = std::getc(texto.fichero.get());
+  while (!texto.acabado && texto.siguiente < texto.bytes.size()) {
+    const int c = static_cast<unsigned char>(texto.bytes[texto.siguiente++]);
     if (c == '\r') continue;
-    if (c == EOF || c == kFinDeTexto) break;
+    if (c == kFinDeTexto) break;
     return c;
   }
   texto.acabado = true;
@@ -56,14 +55,8 @@ int lee_caracter(Texto& texto) {
 
 void devuelve(Texto& texto, int c) { texto.devuelto = c; }
 
-// An open file whose first read does not fail (a directory opens, but cannot be read).
-bool se_puede_leer(Texto& texto) {
-  devuelve(texto, lee_caracter(texto));
-  return texto.fichero != nullptr && std::ferror(texto.fichero.get()) == 0;
-}
-
-// White space separates the items; a 0 byte does too, so that no name holds one.
-bool es_blanco(int c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == 0; }
+// White space separates the items, as "%s" and "%i" have it.
+bool es_blanco(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 int primero_tras_blancos(Texto& texto) {
   int c = lee_caracter(texto);
@@ -107,16 +100,23 @@ bool lee_numero(Texto& texto, std::int16_t& numero) {
   return true;
 }
 
-// One word as "%s" reads it, of which the first ten characters are kept. False at the end of
-// the file; nothing is stored then.
+// One word as "%s" reads it, of which the name keeps the characters before a 0 byte, the first
+// ten at most; a word with none gives the name of ten hyphens, so that the name still saves as
+// one word. False at the end of the file; nothing is stored then.
 bool lee_palabra(Texto& texto, char (&nombre)[sizeof(jugador::nombre)]) {
   int c = primero_tras_blancos(texto);
   if (c == EOF) return false;
   std::size_t largo = 0;
+  bool cortado = false;
   for (; c != EOF && !es_blanco(c); c = lee_caracter(texto)) {
-    if (largo < sizeof(nombre) - 1) nombre[largo++] = static_cast<char>(c);
+    cortado = cortado || c == 0;
+    if (!cortado && largo < sizeof(nombre) - 1) nombre[largo++] = static_cast<char>(c);
   }
-  nombre[largo] = '\0';
+  if (largo == 0) {
+    std::memcpy(nombre, kSinNombre, sizeof(kSinNombre));
+  } else {
+    nombre[largo] = '\0';
+  }
   return true;
 }
 
@@ -141,20 +141,97 @@ std::string repite(const std::string& elemento, int veces) {
   return texto;
 }
 
-// Saves files that belong together; when that fails, the old ones stay and the game goes on.
-void guarda(std::span<const files::Content> contenidos) {
+// A score file as it stands, or what stands in its place.
+files::Small lee_fichero(const char* nombre) { return files::read_small(nombre, kLargoDePuntos); }
+
+// Entries that the bytes do not supply keep the score 0.
+void carga_puntos(jugador* jugadores, std::string bytes) {
+  for (int i = 0; i < NUM_JUGADORES; ++i) jugadores[i].puntuacion = 0;
+  Texto texto{std::move(bytes)};
+  for (int i = 0; i < NUM_JUGADORES && lee_numero(texto, jugadores[i].puntuacion); ++i) {
+  }
+}
+
+// Entries that the bytes do not supply keep the name of ten hyphens.
+void carga_nombres(jugador* jugadores, std::string bytes) {
+  static_assert(sizeof(kSinNombre) == sizeof(jugador::nombre));
+  for (int i = 0; i < NUM_JUGADORES; ++i) {
+    std::memcpy(jugadores[i].nombre, kSinNombre, sizeof(kSinNombre));
+  }
+  Texto texto{std::move(bytes)};
+  for (int i = 0; i < NUM_JUGADORES && lee_palabra(texto, jugadores[i].nombre); ++i) {
+  }
+}
+
+// Reads a file at start-up; one that cannot be read loads as missing, is never saved over, and
+// the player hears of it.
+std::string lee_al_empezar(const char* nombre) {
+  files::Small leido = lee_fichero(nombre);
+  if (leido.found == files::Found::refused) {
+    std::fprintf(stderr, "karomzun: cannot read the hall of fame (%s); it will not be saved over\n",
+                 leido.error.c_str());
+    avisa(kNoSeLee);
+  }
+  return std::move(leido.bytes);
+}
+
+// The table as both files hold it now; false, with the reason, when one of them cannot be read.
+bool lee_tabla(jugador* jugadores, std::string& error) {
+  files::Small puntos = lee_fichero(kPuntos);
+  files::Small nombres = lee_fichero(kNombres);
+  for (const files::Small* leido : {&puntos, &nombres}) {
+    if (leido->found == files::Found::refused) {
+      error = leido->error;
+      return false;
+    }
+  }
+  carga_puntos(jugadores, std::move(puntos.bytes));
+  carga_nombres(jugadores, std::move(nombres.bytes));
+  return true;
+}
+
+bool escribe_tabla(const files::Lock& cerrojo, const jugador* jugadores, std::string& error) {
+  const std::string puntos = texto_de_puntos(jugadores);
+  const std::string nombres = texto_de_nombres(jugadores);
+  const files::Content contenidos[] = {{kPuntos, puntos}, {kNombres, nombres}};
+  return files::replace(cerrojo, contenidos, error);
+}
+
+// A file created alone, with its default content.
+void inicia(const files::Lock& cerrojo, const char* nombre, const std::string& contenido) {
+  const files::Content contenidos[] = {{nombre, contenido}};
   std::string error;
-  if (!files::replace(contenidos, error)) {
+  if (!files::replace(cerrojo, contenidos, error)) {
     std::fprintf(stderr, "karomzun: could not save the hall of fame (%s)\n", error.c_str());
   }
 }
 
-void guarda_uno(const char* nombre, const std::string& contenido) {
-  const files::Content contenidos[] = {{nombre, contenido}};
-  guarda(contenidos);
+void inicia_fpuntos(const files::Lock& cerrojo) {
+  inicia(cerrojo, kPuntos, repite("0 ", NUM_JUGADORES));
 }
 
-bool existe(const char* nombre) { return abre_texto(nombre).fichero != nullptr; }
+void inicia_fnombre(const files::Lock& cerrojo) {
+  inicia(cerrojo, kNombres, repite(std::string(kSinNombre) + ' ', NUM_JUGADORES));
+}
+
+// Under the folder's lock, with any save cut short settled first: the entry at `puesto` goes
+// into the table as the files hold it now, which other copies of the game may have changed, and
+// that table is saved and becomes the game's.
+bool guarda_entrada(jugador* jugadores, int puesto, std::string& error) {
+  const std::optional<files::Lock> cerrojo = files::Lock::take(kCerrojo, error);
+  if (!cerrojo || !files::recover(*cerrojo, kFicheros, error)) return false;
+  jugador en_disco[NUM_JUGADORES];
+  if (!lee_tabla(en_disco, error)) return false;
+  const jugador& nuevo = jugadores[puesto];
+  const int sitio = calcula_puesto(en_disco, nuevo.puntuacion);
+  if (sitio != -1) {
+    desplaza_jugadores(en_disco, NUM_JUGADORES - 1 - sitio);
+    en_disco[sitio] = nuevo;
+    if (!escribe_tabla(*cerrojo, en_disco, error)) return false;
+  }
+  std::copy(std::begin(en_disco), std::end(en_disco), jugadores);
+  return true;
+}
 
 // Types the story out, a chirp per character, until its end, a key or the left button.
 void escribe_historia(Texto& historia) {
@@ -182,58 +259,45 @@ void escribe_aviso(const char* aviso) {
 
 }  // namespace
 
-void inicia_fpuntos() { guarda_uno(kPuntos, repite("0 ", NUM_JUGADORES)); }
-
-void inicia_fnombre() {
-  guarda_uno(kNombres, repite(std::string(kSinNombre) + ' ', NUM_JUGADORES));
-}
-
 // A save cut short by a crash is finished or undone first, so that the two files always hold
-// the same table.
+// the same table. Only a file that is not there at all is created; without the folder's lock
+// nothing is touched.
 void abrefichero() {
-  const std::string_view nombres[] = {kPuntos, kNombres};
   std::string error;
-  if (!files::recover(nombres, error)) {
+  const std::optional<files::Lock> cerrojo = files::Lock::take(kCerrojo, error);
+  if (!cerrojo) {
+    std::fprintf(stderr, "karomzun: could not lock the hall of fame (%s)\n", error.c_str());
+    return;
+  }
+  if (!files::recover(*cerrojo, kFicheros, error)) {
     std::fprintf(stderr, "karomzun: could not recover the hall of fame (%s)\n", error.c_str());
   }
-  if (!existe(kPuntos)) inicia_fpuntos();
-  if (!existe(kNombres)) inicia_fnombre();
+  if (lee_fichero(kPuntos).found == files::Found::missing) inicia_fpuntos(*cerrojo);
+  if (lee_fichero(kNombres).found == files::Found::missing) inicia_fnombre(*cerrojo);
 }
 
-// Entries that the file does not supply keep the score 0.
-void lee_fpuntos(jugador* jugadores) {
-  for (int i = 0; i < NUM_JUGADORES; ++i) jugadores[i].puntuacion = 0;
-  Texto texto = abre_texto(kPuntos);
-  for (int i = 0; i < NUM_JUGADORES && lee_numero(texto, jugadores[i].puntuacion); ++i) {
-  }
-}
+void lee_fpuntos(jugador* jugadores) { carga_puntos(jugadores, lee_al_empezar(kPuntos)); }
 
-// Entries that the file does not supply keep the name of ten hyphens.
-void lee_fnombre(jugador* jugadores) {
-  static_assert(sizeof(kSinNombre) == sizeof(jugador::nombre));
-  for (int i = 0; i < NUM_JUGADORES; ++i) {
-    std::memcpy(jugadores[i].nombre, kSinNombre, sizeof(kSinNombre));
-  }
-  Texto texto = abre_texto(kNombres);
-  for (int i = 0; i < NUM_JUGADORES && lee_palabra(texto, jugadores[i].nombre); ++i) {
-  }
-}
+void lee_fnombre(jugador* jugadores) { carga_nombres(jugadores, lee_al_empezar(kNombres)); }
 
-void escribefichero(const jugador* jugadores) {
-  const std::string puntos = texto_de_puntos(jugadores);
-  const std::string nombres = texto_de_nombres(jugadores);
-  const files::Content contenidos[] = {{kPuntos, puntos}, {kNombres, nombres}};
-  guarda(contenidos);
+void escribefichero(jugador* jugadores, int puesto) {
+  std::string error;
+  if (!guarda_entrada(jugadores, puesto, error)) {
+    std::fprintf(stderr, "karomzun: could not save the hall of fame (%s)\n", error.c_str());
+    avisa(kNoSeGuarda);
+    pinta_aviso();
+  }
 }
 
 void lee_historia() {
-  Texto historia = abre_texto(kHistoria);
+  const files::Small leido = files::read_small(kHistoria, kLargoDeHistoria);
+  Texto historia{leido.bytes};
   mostraraton(2);
   while (botonIraton() != 0) {
   }
   pinta_historia();
   dos::gotoxy(15, 2);
-  if (se_puede_leer(historia)) {
+  if (leido.found == files::Found::read) {
     escribe_historia(historia);
   } else {
     escribe_aviso(kFaltaHistoria);
@@ -243,6 +307,5 @@ void lee_historia() {
   if (dos::kbhit()) dos::getch();
   while (botonIraton() != 0) {
   }
-  historia.fichero.reset();
   mostraraton(1);
 }

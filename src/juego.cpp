@@ -118,7 +118,7 @@ void entra_en_lista(jugador* jugadores, int puntos) {
   if (puesto == -1) return;
   muestra(jugadores);
   escribe(jugadores, puntos, puesto);
-  escribefichero(jugadores);
+  escribefichero(jugadores, puesto);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The hall of fame: the place a score earns, room at that place, the name entry, the screen.
 #include "lista.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "grafico.h"
@@ -17,12 +18,26 @@ constexpr int kRetroceso = 8;
 constexpr int kBlanco = 32;
 constexpr int kSubrayado = 95;
 
+constexpr int kAvisoY = 452;  // below the rows and the circle beside the last one
+constexpr int kColorAviso = 14;
+
+const char* aviso_guardado = nullptr;
+
 int fila(int puesto) { return 150 + 26 * puesto; }
 
+// The score's decimal text, as the row shows it.
+struct Cifras {
+  char texto[8];
+  explicit Cifras(int puntos) { dos::itoa(puntos, texto, 10); }
+};
+
 void pinta_puntos(int puntos, int puesto) {
-  char cifras[8];
-  gfx::outtextxy(440, fila(puesto), dos::itoa(puntos, cifras, 10));
+  gfx::outtextxy(440, fila(puesto), Cifras(puntos).texto);
 }
+
+// The right edge of the row's clear: the name and a short score end before 460, a longer score
+// shown there before ("-32768" the widest) reaches further.
+int fin_de_fila(int puntos) { return std::max(460, 440 + gfx::textwidth(Cifras(puntos).texto)); }
 
 // Keys that keep the name one word in its file and show in the row's font: no control code, no
 // white space and nothing the font cannot draw.
@@ -58,10 +73,11 @@ void escribe(jugador* jugadores, int puntos, int puesto) {
   char* nombre = jugadores[puesto].nombre;
   gfx::settextstyle(1, 0, 1);
   gfx::setcolor(puesto + 1);
+  const int fin = fin_de_fila(jugadores[puesto].puntuacion);
   desplaza_jugadores(jugadores, NUM_JUGADORES - 1 - puesto);
   jugadores[puesto].puntuacion = static_cast<std::int16_t>(puntos);
   gfx::setfillstyle(1, 0);
-  gfx::bar(190, y, 460, y + 23);
+  gfx::bar(190, y, fin, y + 23);
   pinta_puntos(jugadores[puesto].puntuacion, puesto);
 
   int cuenta = 0;
@@ -96,8 +112,18 @@ void muestra(const jugador* jugadores) {
     pinta_puntos(jugadores[puesto].puntuacion, puesto);
     gfx::outtextxy(190, fila(puesto), jugadores[puesto].nombre);
   }
+  pinta_aviso();
   while (!dos::kbhit() && botonIraton() == 0) fondopuntuaciones();
   while (botonIraton() != 0) {
   }
   mostraraton(1);
+}
+
+void avisa(const char* aviso) { aviso_guardado = aviso; }
+
+void pinta_aviso() {
+  if (aviso_guardado == nullptr) return;
+  gfx::settextstyle(1, 0, 1);
+  gfx::setcolor(kColorAviso);
+  gfx::outtextxy((gfx::kWidth - gfx::textwidth(aviso_guardado)) / 2, kAvisoY, aviso_guardado);
 }

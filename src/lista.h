@@ -19,3 +19,8 @@ void desplaza_jugadores(jugador* jugadores, int veces);
 void escribe(jugador* jugadores, int puntos, int puesto);
 // Shows the table until a key waits or the left button goes down; the key stays waiting.
 void muestra(const jugador* jugadores);
+// Keeps the line that the hall of fame shows at its foot from now on, saying why the table is not
+// the one saved.
+void avisa(const char* aviso);
+// Draws that line over the hall of fame showing now.
+void pinta_aviso();

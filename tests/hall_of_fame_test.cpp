@@ -234,6 +234,50 @@ TEST_P(OneSignName, Shows) {
 
 INSTANTIATE_TEST_SUITE_P(Signs, OneSignName, ::testing::Values("º", "ª", "°", "æ", "µ", "¡"));
 
+// A new score entered over a wide one that the table showed leaves nothing of the old one: the
+// row shows just what drawing the new entry on a clear row shows (up to the backdrop's circles,
+// which start right of x 540).
+struct WideCase {
+  const char* name;
+  int puntos;  // entered over the score the table shows at its place
+};
+
+class WideScores : public Entry, public ::testing::WithParamInterface<WideCase> {};
+
+TEST_P(WideScores, LeaveNoStrayPixels) {
+  tabla = tabla_con({32767, 30000, 1000, 100, 0, -1, -100, -1000, -32767, -32768});
+  sim::Machine& m = enter(GetParam().puntos, true);
+  m.run_for(ms(300));
+  m.type("N");
+  m.key(Key::Enter);
+  run_entry(m);
+  const int puesto = calcula_puesto(tabla.data(), GetParam().puntos);  // the new entry
+  ASSERT_EQ(tabla[static_cast<std::size_t>(puesto)].puntuacion, GetParam().puntos);
+  const int top = 150 + 26 * puesto;
+  auto row = [&] {
+    std::vector<int> pixels;
+    for (int y = top; y < top + 24; ++y) {
+      for (int x = 190; x < 540; ++x) pixels.push_back(m.pixel(x, y));
+    }
+    return pixels;
+  };
+  const std::vector<int> shown = row();
+  gfx::setfillstyle(1, 0);
+  gfx::bar(190, top, 539, top + 23);
+  gfx::settextstyle(1, 0, 1);
+  gfx::setcolor(puesto + 1);
+  gfx::outtextxy(190, top, "N");
+  gfx::outtextxy(440, top, std::to_string(GetParam().puntos).c_str());
+  EXPECT_EQ(shown, row());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WideScores,
+                         ::testing::Values(WideCase{"three_digits_over_100", 111},
+                                           WideCase{"over_the_widest_negative", -30000},
+                                           WideCase{"over_five_digits", 31000},
+                                           WideCase{"short_over_four_digits", 5}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
 // The part of the screen where the rows' names and scores stand; the backdrop's circles stay
 // outside it.
 std::vector<int> rows_area(const sim::Machine& m, int first, int last) {

@@ -1,6 +1,11 @@
 // The score files: their default and saved bytes, how they read back, hostile files and saves
 // that fail.
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 
 #include <array>
 #include <cstdio>
@@ -18,6 +23,7 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "scenario.h"
+#include "unprivileged.h"
 
 namespace {
 
@@ -132,7 +138,7 @@ TEST_F(ScoreFiles, AFirstEntryOfSevenByAPlayerWhoTypedNothing) {
     lee_fpuntos(tabla.data());
     lee_fnombre(tabla.data());
     escribe(tabla.data(), 7, calcula_puesto(tabla.data(), 7));
-    escribefichero(tabla.data());
+    escribefichero(tabla.data(), 0);
     saved = true;
     idle_for_ever();
   });
@@ -143,8 +149,12 @@ TEST_F(ScoreFiles, AFirstEntryOfSevenByAPlayerWhoTypedNothing) {
   EXPECT_TRUE(temporaries(folder()).empty());
 }
 
+// Ten entries saved one by one, each scoring more than the last, make a table that reads back
+// the same.
 TEST_F(ScoreFiles, ASavedTableReadsBackTheSame) {
-  Tabla tabla{};
+  open_surface();
+  abrefichero();
+  Tabla tabla = read_table();
   const std::array<const char*, NUM_JUGADORES> names = {"A ",
                                                         "\xA5"
                                                         "and\xA3",
@@ -154,17 +164,19 @@ TEST_F(ScoreFiles, ASavedTableReadsBackTheSame) {
                                                         "-",
                                                         "UN_ZUNDI",
                                                         "q",
-                                                        "r",
+                                                        "\xA6\xA7\xF8",
                                                         "s"};
-  for (std::size_t i = 0; i < NUM_JUGADORES; ++i) {
-    std::snprintf(tabla[i].nombre, sizeof(tabla[i].nombre), "%s", names[i]);
-    tabla[i].puntuacion = static_cast<std::int16_t>(32767 - 7000 * static_cast<int>(i));
+  for (std::size_t i = names.size(); i-- > 0;) {
+    desplaza_jugadores(tabla.data(), NUM_JUGADORES - 1);
+    std::snprintf(tabla[0].nombre, sizeof(tabla[0].nombre), "%s", names[i]);
+    tabla[0].puntuacion = static_cast<std::int16_t>(32767 - 3000 * static_cast<int>(i));
+    escribefichero(tabla.data(), 0);
   }
-  escribefichero(tabla.data());
   EXPECT_EQ(read_file("zundis.dat").substr(0, 4), "A  \xA5");  // the blank of Backspace stays
   const Tabla back = read_table();
   EXPECT_EQ(scores_of(back), scores_of(tabla));
   std::vector<std::string> expected(names.begin(), names.end());
+  EXPECT_EQ(names_of(tabla), expected);
   expected[0] = "A";
   EXPECT_EQ(names_of(back), expected);
 }
@@ -238,15 +250,22 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"empty", text(""), text(""), {}, {}},
         ReadCase{"only_white_space", text(" \n\t \r\n"), text("\n\n  \f\v"), {}, {}},
         ReadCase{"fewer_than_ten_items", text("3 2"), text("ANA"), {3, 2}, {"ANA"}},
-        // Ctrl-Z (26) ends it; a 0 byte separates words like white space.
+        // Ctrl-Z (26) ends it; the first word begins with a 0 byte, so its name is empty.
         ReadCase{"binary",
                  text(binary_bytes()),
                  text(binary_bytes()),
                  {},
-                 {"\x01\x02\x03\x04\x05\x06\x07\x08", "\x0e\x0f\x10\x11\x12\x13\x14\x15\x16\x17"}},
-        ReadCase{"a_word_of_a_megabyte",
-                 text(std::string(1 << 20, '1') + " 5"),
-                 text(std::string(1 << 20, 'A') + " BOB"),
+                 {"----------", "\x0e\x0f\x10\x11\x12\x13\x14\x15\x16\x17"}},
+        // A 0 byte ends the name as it ends the string that "%s" stores, not the word, so that
+        // the later names stay beside their scores.
+        ReadCase{"a_0_byte_ends_a_name_not_its_word",
+                 text(std::string("5 7\0 9", 6)),
+                 text(std::string("AB\0CD EF \0G H", 13)),
+                 {5, 7},
+                 {"AB", "EF", "----------", "H"}},
+        ReadCase{"a_word_as_long_as_a_file_may_be",
+                 text(std::string(4094, '1') + " 5"),
+                 text(std::string(4092, 'A') + " BOB"),
                  {32767, 5},
                  {"AAAAAAAAAA", "BOB"}},
         ReadCase{
@@ -274,57 +293,300 @@ TEST_F(ScoreFiles, MissingFilesLoadTheDefaults) {
   EXPECT_EQ(names_of(tabla), names_then_hyphens({}));
 }
 
+// The folder as the save and the start-up find it, compared before and after: each entry's kind,
+// and its bytes or where it links to.
+std::vector<std::string> folder_state() {
+  std::vector<std::string> state;
+  for (const auto& entry : fs::directory_iterator(".")) {
+    const fs::path name = entry.path().filename();
+    if (name == "karomzun.lock") continue;
+    const fs::file_status status = fs::symlink_status(name);
+    std::string item = name.string() + " " + std::to_string(static_cast<int>(status.type()));
+    if (fs::is_symlink(status)) item += " -> " + fs::read_symlink(name).string();
+    if (fs::is_regular_file(status)) {
+      item += " " + std::to_string(fs::file_size(name)) + " " +
+              std::to_string(static_cast<int>(status.permissions()));
+      if (fs::file_size(name) < 4096 &&
+          (status.permissions() & fs::perms::owner_read) != fs::perms::none) {
+        item += " " + read_file(name);
+      }
+    }
+    state.push_back(item);
+  }
+  std::sort(state.begin(), state.end());
+  return state;
+}
+
+// What a run of the game's start-up and of one save said on stderr, and the table it loaded.
+struct Outcome {
+  std::string said;
+  std::string table;
+};
+
+std::string describe(const Tabla& tabla) {
+  std::string text;
+  for (const jugador& j : tabla) text += std::to_string(j.puntuacion) + ":" + j.nombre + " ";
+  return text;
+}
+
+// What `body` writes on stderr, through a pipe (a file might be what a test keeps from growing),
+// and then what it answers.
+std::string said_and_answered(const std::function<std::string()>& body) {
+  int ends[2];
+  if (::pipe(ends) != 0) return "no pipe\n";
+  std::fflush(stderr);
+  const int kept = ::dup(STDERR_FILENO);
+  ::dup2(ends[1], STDERR_FILENO);
+  ::close(ends[1]);
+  const std::string answer = body();
+  std::fflush(stderr);
+  ::dup2(kept, STDERR_FILENO);
+  ::close(kept);
+  std::string said;
+  char buffer[512];
+  for (ssize_t count; (count = ::read(ends[0], buffer, sizeof buffer)) > 0;) {
+    said.append(buffer, static_cast<std::size_t>(count));
+  }
+  ::close(ends[0]);
+  return said + "\n" + answer;
+}
+
+// The start-up, then a new entry of 9 points saved, as the game does them; answers the table
+// that the start-up loaded.
+std::string start_and_save() {
+  open_surface();
+  abrefichero();
+  Tabla tabla = read_table();
+  std::string loaded = describe(tabla);
+  desplaza_jugadores(tabla.data(), NUM_JUGADORES - 1);
+  std::snprintf(tabla[0].nombre, sizeof(tabla[0].nombre), "%s", "NUEVO");
+  tabla[0].puntuacion = 9;
+  escribefichero(tabla.data(), 0);
+  return loaded;
+}
+
+Outcome run(bool unprivileged, const std::function<std::string()>& body = start_and_save) {
+  auto run_body = [&body] { return said_and_answered(body); };
+  const std::string out = unprivileged ? as_unprivileged_user(run_body) : run_body();
+  const std::size_t end = out.rfind('\n');
+  if (end == std::string::npos) return {out, ""};
+  return {out.substr(0, end), out.substr(end + 1)};
+}
+
+const std::string kOldScores = "5 4 3 2 1 0 0 0 0 0 ";
+const std::string kOldNames = "A B C D E F G H I J ";
+const std::string kOldTable = "5:A 4:B 3:C 2:D 1:E 0:F 0:G 0:H 0:I 0:J ";
+const std::string kDefaultScoresOldNames = "0:A 0:B 0:C 0:D 0:E 0:F 0:G 0:H 0:I 0:J ";
+const std::string kOldScoresDefaultNames =
+    "5:---------- 4:---------- 3:---------- 2:---------- 1:---------- 0:---------- "
+    "0:---------- 0:---------- 0:---------- 0:---------- ";
+
+// Something that is not one of the game's files stands in a score file's place.
+struct Refused {
+  const char* name;
+  const char* file;
+  std::function<void(const fs::path&)> place;
+  bool unprivileged = false;  // the state is one that root reads through
+
+  friend void PrintTo(const Refused& c, std::ostream* os) { *os << c.name; }
+};
+
+class FolderStates : public ScoreFiles, public ::testing::WithParamInterface<Refused> {};
+
+// Whatever stands there is left in place, never replaced and never saved over; the game starts
+// at once with that file's part of the table at its defaults, says on stderr that it cannot read
+// the hall of fame and that the save failed, and leaves no temporary file.
+TEST_P(FolderStates, AreLeftInPlaceAndNeverSavedOver) {
+  const Refused& c = GetParam();
+  write_file("puntos.dat", kOldScores);
+  write_file("zundis.dat", kOldNames);
+  fs::remove(c.file);
+  c.place(c.file);
+  const std::vector<std::string> before = folder_state();
+  const Outcome result = run(c.unprivileged);
+  EXPECT_EQ(folder_state(), before);
+  EXPECT_NE(result.said.find("cannot read the hall of fame (" + std::string(c.file)),
+            std::string::npos)
+      << result.said;
+  EXPECT_NE(result.said.find("could not save the hall of fame"), std::string::npos) << result.said;
+  EXPECT_EQ(result.table,
+            std::string(c.file) == "puntos.dat" ? kDefaultScoresOldNames : kOldScoresDefaultNames);
+  EXPECT_TRUE(temporaries(folder()).empty());
+}
+
+void unreadable(const fs::path& path) {
+  write_file(path, "9 9 9 9 9 9 9 9 9 9 ");
+  fs::permissions(path, fs::perms::none);
+}
+
+void fifo(const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }
+
+void a_gigabyte(const fs::path& path) {
+  write_file(path, "7 ");
+  fs::resize_file(path, std::uintmax_t{1} << 30);
+}
+
+void just_over_the_limit(const fs::path& path) { write_file(path, std::string(4096, ' ') + "7"); }
+
+void link_to(const char* target, const fs::path& path) { fs::create_symlink(target, path); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FolderStates,
+    ::testing::Values(Refused{"scores_unreadable", "puntos.dat", unreadable, true},
+                      Refused{"names_unreadable", "zundis.dat", unreadable, true},
+                      Refused{"names_a_link_to_dev_zero", "zundis.dat",
+                              [](const fs::path& p) { link_to("/dev/zero", p); }},
+                      Refused{"scores_a_link_to_dev_zero", "puntos.dat",
+                              [](const fs::path& p) { link_to("/dev/zero", p); }},
+                      Refused{"scores_a_gigabyte", "puntos.dat", a_gigabyte},
+                      Refused{"names_longer_than_a_score_file_can_be", "zundis.dat",
+                              just_over_the_limit},
+                      Refused{"scores_a_fifo", "puntos.dat", fifo},
+                      Refused{"names_a_fifo", "zundis.dat", fifo},
+                      Refused{"names_a_directory", "zundis.dat",
+                              [](const fs::path& p) { fs::create_directory(p); }},
+                      Refused{"scores_a_link_to_nothing", "puntos.dat",
+                              [](const fs::path& p) { link_to("gone", p); }}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// The foot of the hall of fame's screen, where it says why the table is not the one saved.
+int notice_pixels(const sim::Machine& m) {
+  int lit = 0;
+  for (int y = 450; y < 480; ++y) {
+    for (int x = 0; x < gfx::kWidth; ++x) lit += m.pixel(x, y) == 14;
+  }
+  return lit;
+}
+
+// The player hears of a hall of fame that cannot be read on the screen of the table.
+TEST_F(ScoreFiles, TheTablesScreenSaysWhenItCannotBeRead) {
+  fs::create_directory("zundis.dat");
+  sim::Machine& m = start([] {
+    open_surface();
+    inicializaraton();
+    Tabla tabla{};
+    abrefichero();
+    lee_fpuntos(tabla.data());
+    lee_fnombre(tabla.data());
+    muestra(tabla.data());
+    idle_for_ever();
+  });
+  m.run_for(ms(300));
+  EXPECT_GT(notice_pixels(m), 100);
+}
+
+// A save that failed says so at once, below the entry just typed.
+TEST_F(ScoreFiles, AFailedSaveSaysSoOnTheScreen) {
+  bool saved = false;
+  sim::Machine& m = start([&] {
+    open_surface();
+    inicializaraton();
+    Tabla tabla{};
+    abrefichero();
+    lee_fpuntos(tabla.data());
+    lee_fnombre(tabla.data());
+    muestra(tabla.data());
+    escribe(tabla.data(), 7, 0);
+    fs::remove("karomzun.lock");
+    fs::create_directory("karomzun.lock");
+    escribefichero(tabla.data(), 0);
+    saved = true;
+    idle_for_ever();
+  });
+  m.run_for(ms(300));
+  EXPECT_EQ(notice_pixels(m), 0);
+  m.key(input::Key::Enter);
+  m.key(input::Key::Enter);
+  ASSERT_TRUE(m.run_until([&] { return saved; }, seconds(2)));
+  m.run_for(ms(100));
+  EXPECT_GT(notice_pixels(m), 100);
+}
+
+// Links that lead elsewhere: a save reads through a score file that links to a regular file and
+// then replaces the link by a file of its own; it never writes through a link, whatever its name.
+class Links : public ScoreFiles {
+ protected:
+  void SetUp() override {
+    write_file("puntos.dat", kOldScores);
+    write_file("zundis.dat", kOldNames);
+    write_file("elsewhere", "someone else's");
+  }
+};
+
+TEST_F(Links, AScoreFileLinkedToARegularFileIsReadAndTheLinkReplaced) {
+  fs::rename("zundis.dat", "names-kept-elsewhere");
+  fs::create_symlink("names-kept-elsewhere", "zundis.dat");
+  const Outcome result = run(false);
+  EXPECT_EQ(result.table, kOldTable);
+  EXPECT_EQ(result.said, "");
+  EXPECT_FALSE(fs::is_symlink("zundis.dat"));
+  EXPECT_EQ(read_file("zundis.dat"), "NUEVO A B C D E F G H I ");
+  EXPECT_EQ(read_file("names-kept-elsewhere"), kOldNames);
+}
+
+TEST_F(Links, TemporaryNamesThatLinkElsewhereAreNeverWrittenThrough) {
+  for (const char* name : {"puntos.dat.tmp", "zundis.dat.tmp", "puntos.dat.0000000000000000.tmp"}) {
+    fs::create_symlink("elsewhere", name);
+  }
+  const Outcome result = run(false);
+  EXPECT_EQ(result.said, "");
+  EXPECT_EQ(read_file("elsewhere"), "someone else's");
+  EXPECT_EQ(read_file("puntos.dat"), "9 5 4 3 2 1 0 0 0 0 ");
+  EXPECT_EQ(read_file("zundis.dat"), "NUEVO A B C D E F G H I ");
+  EXPECT_TRUE(fs::is_symlink("puntos.dat.tmp"));
+}
+
 // A save that cannot be made keeps both old files as they were and says so.
 class FailedSave : public ScoreFiles {
  protected:
-  const std::string old_scores = "5 4 3 2 1 0 0 0 0 0 ";
-  const std::string old_names = "A B C D E F G H I J ";
-
   void SetUp() override {
-    write_file("puntos.dat", old_scores);
-    write_file("zundis.dat", old_names);
+    write_file("puntos.dat", kOldScores);
+    write_file("zundis.dat", kOldNames);
   }
-  std::string save_new_table() {
-    Tabla tabla{};
-    for (jugador& j : tabla) {
-      std::snprintf(j.nombre, sizeof(j.nombre), "%s", "NUEVO");
-      j.puntuacion = 9;
-    }
-    ::testing::internal::CaptureStderr();
-    escribefichero(tabla.data());
-    return ::testing::internal::GetCapturedStderr();
-  }
-  void expect_old_files_kept(const std::string& said) {
-    EXPECT_EQ(read_file(folder() / "puntos.dat"), old_scores);
-    EXPECT_EQ(read_file(folder() / "zundis.dat"), old_names);
-    EXPECT_NE(said.find("could not save the hall of fame"), std::string::npos) << said;
+  void expect_old_files_kept(const Outcome& result) {
+    EXPECT_EQ(read_file(folder() / "puntos.dat"), kOldScores);
+    EXPECT_EQ(read_file(folder() / "zundis.dat"), kOldNames);
+    EXPECT_NE(result.said.find("could not save the hall of fame"), std::string::npos)
+        << result.said;
     EXPECT_TRUE(temporaries(folder()).empty());
   }
 };
 
-TEST_F(FailedSave, WhenATemporaryFileCannotBeWritten) {
-  for (const char* blocked : {"puntos.dat.tmp", "zundis.dat.tmp"}) {
-    fs::create_directory(blocked);
-    expect_old_files_kept(save_new_table());
-    fs::remove(blocked);
-  }
+TEST_F(FailedSave, WhenTheFolderCannotBeLocked) {
+  fs::create_directory("karomzun.lock");
+  expect_old_files_kept(run(false));
+}
+
+// The disk fills up: no file may grow beyond a few bytes.
+TEST_F(FailedSave, WhenTheDiskIsFull) {
+  ::signal(SIGXFSZ, SIG_IGN);
+  const Outcome result = run(false, [] {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit small{8, limit.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    std::string loaded = start_and_save();
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    return loaded;
+  });
+  expect_old_files_kept(result);
+  EXPECT_NE(result.said.find("File too large"), std::string::npos) << result.said;
 }
 
 TEST_F(FailedSave, IntoAReadOnlyDirectory) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
   fs::permissions(folder(), fs::perms::owner_read | fs::perms::owner_exec);
-  const std::string said = save_new_table();
+  const Outcome result = run(true);
   fs::permissions(folder(), fs::perms::owner_all);
-  expect_old_files_kept(said);
+  expect_old_files_kept(result);
 }
 
 TEST_F(FailedSave, ThenASaveThatCanBeMadeReplacesBoth) {
-  fs::create_directory("zundis.dat.tmp");
-  save_new_table();
-  fs::remove("zundis.dat.tmp");
-  EXPECT_EQ(save_new_table(), "");
-  EXPECT_EQ(read_file("puntos.dat"), repeat("9 ", 10));
-  EXPECT_EQ(read_file("zundis.dat"), repeat("NUEVO ", 10));
+  fs::create_directory("karomzun.lock");
+  run(false);
+  fs::remove("karomzun.lock");
+  EXPECT_EQ(run(false).said, "");
+  EXPECT_EQ(read_file("puntos.dat"), "9 5 4 3 2 1 0 0 0 0 ");
+  EXPECT_EQ(read_file("zundis.dat"), "NUEVO A B C D E F G H I ");
 }
 
 }  // namespace

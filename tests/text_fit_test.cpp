@@ -87,6 +87,16 @@ std::vector<Placement> placements() {
     const int top = 150 + 26 * place;
     rows.push_back({1, 1, 190, top, std::string(10, 'W'), {190, 434, top, top + 23}});
     rows.push_back({1, 1, 440, top, "99", {440, 460, top, top + 23}});
+    // The row's clear reaches past the widest score, and the backdrop's circles stay clear.
+    for (const char* score : {"-32768", "32767", "100"}) {
+      rows.push_back({1, 1, 440, top, score, {440, 539, top, top + 23}});
+    }
+  }
+  gfx::settextstyle(1, 0, 1);
+  for (const char* notice : {"No se puede leer la lista guardada: no se guardar\xA0 nada",
+                             "No se ha podido guardar la puntuaci\xA2n"}) {
+    rows.push_back(
+        {1, 1, (gfx::kWidth - gfx::textwidth(notice)) / 2, 452, notice, {0, kRight, 450, kBottom}});
   }
   const std::vector<std::pair<std::string, std::pair<int, int>>> title = {
       {"K", {5, 270}},   {"A", {28, 295}},  {"R", {46, 320}},  {"O", {64, 345}},  {"M", {82, 370}},

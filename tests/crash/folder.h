@@ -41,11 +41,12 @@ class InFolder : public ::testing::Test {
   static void write_file(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
-  // The regular files of the folder whose names end in ".tmp".
-  int temporaries() const {
+  // The regular files of the folder whose names end in ".tmp" (and begin with `name`).
+  int temporaries(const std::string& name = "") const {
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
-      count += entry.path().extension() == ".tmp" && entry.is_regular_file();
+      count += entry.path().extension() == ".tmp" && entry.is_regular_file() &&
+               entry.path().filename().string().starts_with(name);
     }
     return count;
   }

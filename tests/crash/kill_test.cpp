@@ -1,7 +1,8 @@
-// A process that saves the hall of fame over and over is killed at random moments; after each
-// kill the start-up recovery must leave both files holding one whole table, A or B, never a mix
-// of the two and never a torn file. The moments are drawn from a seed that the test prints
-// (KAROM_CRASH_SEED chooses it); what is checked does not depend on it.
+// A process that enters scores into the hall of fame over and over is killed at random moments;
+// after each kill the start-up recovery must leave both files holding one whole table, never a
+// mix of two saves, never a torn file and never an older table than the last one found. The moments
+// are drawn from a seed that the test prints (KAROM_CRASH_SEED chooses it); what is checked does
+// not depend on it.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,12 +11,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "fichero.h"
 #include "folder.h"
+#include "platform/files.h"
 #include "tables.h"
 
 namespace {
@@ -23,8 +27,9 @@ namespace {
 constexpr int kKills = 200;
 constexpr int kLongestWaitMicros = 2000;
 
-// The saver, started in the current folder; answers its process id once it said "ready".
-pid_t start_saver() {
+// The saver, started in the current folder with `args`; answers its process id once it said
+// "ready".
+pid_t start_saver(std::vector<std::string> args = {}) {
   int out[2];
   if (::pipe(out) != 0) return -1;
   posix_spawn_file_actions_t actions;
@@ -32,8 +37,12 @@ pid_t start_saver() {
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, out[0]);
   pid_t pid = -1;
-  char* const argv[] = {const_cast<char*>(KAROM_CRASH_SAVER), nullptr};
-  if (posix_spawn(&pid, KAROM_CRASH_SAVER, &actions, nullptr, argv, environ) != 0) pid = -1;
+  args.insert(args.begin(), KAROM_CRASH_SAVER);
+  std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  if (posix_spawn(&pid, KAROM_CRASH_SAVER, &actions, nullptr, argv.data(), environ) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   ::close(out[1]);
   char said[6] = {};
@@ -58,10 +67,11 @@ struct Moments {
   int before_commit = 0;
   int after_commit = 0;
 
-  void count() {
-    if (std::filesystem::is_regular_file("puntos.dat.tmp")) {
+  // Counts the moment from the temporaries of the first and the second file that the kill left.
+  void count(int first, int second) {
+    if (first > 0) {
       ++before_commit;
-    } else if (std::filesystem::is_regular_file("zundis.dat.tmp")) {
+    } else if (second > 0) {
       ++after_commit;
     } else {
       ++between_saves;
@@ -76,11 +86,8 @@ TEST_F(KilledWhileSaving, BothFilesAlwaysHoldOneWholeTable) {
   std::printf("seed %u (KAROM_CRASH_SEED=%u repeats these moments)\n", chosen, chosen);
   std::mt19937 random(chosen);
   std::uniform_int_distribution<int> wait(0, kLongestWaitMicros);
-  const Ficheros a = ficheros_de(tabla('A'));
-  const Ficheros b = ficheros_de(tabla('B'));
-  escribefichero(tabla('A').data());
   Moments moments;
-  int tables_a = 0;
+  int best = 0;
   for (int kill = 1; kill <= kKills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill) + " of seed " + std::to_string(chosen));
     const pid_t saver = start_saver();
@@ -91,19 +98,58 @@ TEST_F(KilledWhileSaving, BothFilesAlwaysHoldOneWholeTable) {
     ASSERT_EQ(::waitpid(saver, &status, 0), saver);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "the saver ended by itself, status " << status;
-    moments.count();
+    moments.count(temporaries("puntos.dat"), temporaries("zundis.dat"));
     abrefichero();
     const Ficheros found{read_file("puntos.dat"), read_file("zundis.dat")};
-    ASSERT_TRUE(found == a || found == b)
-        << "puntos.dat: '" << found.puntos << "'\nzundis.dat: '" << found.nombres << "'";
+    std::string why;
+    const std::vector<int> scores = whole_table(found, why);
+    ASSERT_FALSE(scores.empty()) << why << "\npuntos.dat: '" << found.puntos << "'\nzundis.dat: '"
+                                 << found.nombres << "'";
+    ASSERT_GE(scores.front(), best) << "an older table came back";
+    best = scores.front();
     ASSERT_EQ(temporaries(), 0);
-    tables_a += found == a;
   }
-  std::printf(
-      "killed %d times: %d between saves, %d before a commit, %d after it; "
-      "table A left %d times, table B %d times\n",
-      kKills, moments.between_saves, moments.before_commit, moments.after_commit, tables_a,
-      kKills - tables_a);
+  std::printf("killed %d times: %d between saves, %d before a commit, %d after it; %d saves\n",
+              kKills, moments.between_saves, moments.before_commit, moments.after_commit, best);
+}
+
+// Two copies of the game in one folder enter scores at the same moments, over and over: every
+// entry of both is kept (the table ends as the ten best of all of them), and whenever a third
+// process takes the lock the files hold one whole table.
+TEST_F(KilledWhileSaving, TwoCopiesSavingAtOnceKeepEveryEntry) {
+  constexpr int kEntries = 300;
+  abrefichero();
+  const pid_t a = start_saver({"A", "1", std::to_string(kEntries)});
+  const pid_t b = start_saver({"B", "2", std::to_string(kEntries)});
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  int looks = 0;
+  for (int ended = 0; ended < 2;) {
+    {
+      std::string error;
+      const std::optional<files::Lock> lock = files::Lock::take("karomzun.lock", error);
+      ASSERT_TRUE(lock.has_value()) << error;
+      const Ficheros found{read_file("puntos.dat"), read_file("zundis.dat")};
+      std::string why;
+      ASSERT_FALSE(whole_table(found, why).empty())
+          << why << "\npuntos.dat: '" << found.puntos << "'\nzundis.dat: '" << found.nombres << "'";
+      ++looks;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    int status = 0;
+    while (::waitpid(-1, &status, WNOHANG) > 0) {
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+      ++ended;
+    }
+  }
+  std::vector<int> expected;
+  for (int score = 2 * kEntries; score > 2 * kEntries - NUM_JUGADORES; --score) {
+    expected.push_back(score);
+  }
+  std::string why;
+  EXPECT_EQ(whole_table({read_file("puntos.dat"), read_file("zundis.dat")}, why), expected) << why;
+  EXPECT_EQ(temporaries(), 0);
+  std::printf("looked at the files %d times while both saved\n", looks);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// Reading whole files, and saving files so that a crash or a failed write never leaves one half
-// written or lost.
+// Reading whole files, and saving files so that a crash, a failed write or a second copy of the
+// program never leaves one half written, mixed or lost.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,30 +13,69 @@ namespace files {
 // The whole content of the file at `path`; nothing when it cannot be opened or read.
 std::optional<std::string> read(const std::string& path);
 
+// What stands at a name that a program keeps its own small file under.
+enum class Found {
+  missing,  // nothing at all: the program may create the file
+  read,     // a regular file, read whole
+  refused,  // anything else: unreadable, not a regular file, too long, a link to nothing
+};
+
+struct Small {
+  Found found = Found::missing;
+  std::string bytes;  // when read
+  std::string error;  // when refused: the name and the reason
+};
+
+// Reads the file `name` of the current directory when it is a regular file of at most `limit`
+// bytes. Never blocks: a FIFO or a device is opened without waiting and refused, as is a file
+// that cannot be read. Whatever is refused is left as it is.
+Small read_small(const std::string& name, std::size_t limit);
+
+// The lock of the current directory: one copy of the program at a time recovers, reads and
+// replaces the files of a group while holding it.
+class Lock {
+ public:
+  // Takes the lock on the file `name` (created when missing, never through a link), waiting up
+  // to a second while another copy holds it. Nothing, with the reason in `error`, when the file
+  // cannot be opened or the lock stays taken. A folder whose file system has no locks is taken
+  // as locked.
+  static std::optional<Lock> take(const std::string& name, std::string& error);
+
+  Lock(Lock&& other) noexcept;
+  Lock& operator=(Lock&&) = delete;
+  Lock(const Lock&) = delete;
+  Lock& operator=(const Lock&) = delete;
+  ~Lock();
+
+ private:
+  explicit Lock(int fd) : fd_(fd) {}
+  int fd_;
+};
+
 // The whole new content of one file of the current directory.
 struct Content {
   std::string_view name;
   std::string_view bytes;
 };
 
-// Called to save a group of files that belong together, always given in the same order. First
-// finishes a save of the group that was left half done (see recover), then writes each content
-// to a temporary file beside its file ("<name>.tmp"), flushed and synced to the disk, and only
-// when all of them are written renames them over the old files, the first one first: that rename
-// is the commit point. On failure answers false with the reason in `error`: when no temporary
-// file could be written, every old file is left as it was and no temporary file stays behind;
-// when a rename after the first fails, the temporaries left are the committed save, which the
-// next recover finishes.
-bool replace(std::span<const Content> contents, std::string& error);
+// Called under the lock, after recover, to save a group of files that belong together, always
+// given in the same order. Writes each content to a temporary file of its own beside its file
+// ("<name>.<sixteen hex digits>.tmp", one tag for the whole save), created fresh and exclusively
+// and never through a link, flushed and synced to the disk; only when all of them are written
+// renames them over the old files, the first one first: that rename is the commit point. On
+// failure answers false with the reason in `error`: when no temporary file could be written,
+// every old file is left as it was and no temporary file stays behind; when a rename after the
+// first fails, the temporaries left are the committed save, which the next recover finishes.
+bool replace(const Lock& lock, std::span<const Content> contents, std::string& error);
 
-// Called at start-up, before the files of a group are read, with their names in the order that
-// replace is given them. A crash during a save leaves temporary files behind: when the first
-// file's temporary is gone, its rename committed the save, so each later file's temporary is
-// renamed over its file. Every other temporary belongs to a save that never committed and is
-// removed: any while the first file's is still there, and one beside no file (a file created
-// on its own, whose rename was its commit). Anything by a temporary's name that is not a
-// regular file is none of ours and stays. On failure answers false with the reason in `error`,
-// having done what it could.
-bool recover(std::span<const std::string_view> names, std::string& error);
+// Called under the lock before the files of a group are read, with their names in the order
+// that replace is given them. A crash during a save leaves its temporary files behind: when the
+// first file's temporary of the save is gone, its rename committed the save, so each later
+// file's temporary is renamed over its file. Every other temporary of a save belongs to a save
+// that never committed and is removed: any while the first file's is still there, and one
+// beside no file (a file created on its own, whose rename was its commit). Only regular files
+// of one link named as replace names them count as ours; anything else stays as it is. On
+// failure answers false with the reason in `error`, having done what it could.
+bool recover(const Lock& lock, std::span<const std::string_view> names, std::string& error);
 
 }  // namespace files
