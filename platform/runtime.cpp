@@ -9,6 +9,7 @@
 #include "mouse_state.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/sight.h"
 #include "platform/ticks.h"
 #include "ticks_source.h"
 
@@ -17,6 +18,7 @@ namespace {
 host::Host* attached = nullptr;
 // Plain: the hosts report input, a close request too, from their poll on the game's thread.
 bool quit_requested = false;
+bool pause_wanted = false;  // since the game last went out of sight
 
 // Polls in a row that must see nothing change before the game counts as idle in its loop: by
 // then every pass of the loop has had its look at the last change.
@@ -77,6 +79,7 @@ namespace host {
 void attach(Host& host) {
   attached = &host;
   quit_requested = false;
+  pause_wanted = false;
   ticks::start(host.now());
 }
 
@@ -88,6 +91,14 @@ Host& current() {
 }  // namespace host
 
 void input::request_quit() { quit_requested = true; }
+
+void input::set_hidden(bool hidden) { pause_wanted = hidden; }
+
+bool sight::pause_requested() {
+  const bool wanted = pause_wanted;
+  pause_wanted = false;
+  return wanted;
+}
 
 namespace runtime {
 

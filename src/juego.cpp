@@ -10,6 +10,7 @@
 #include "miramenu.h"
 #include "miraton.h"
 #include "platform/dos.h"
+#include "platform/sight.h"
 #include "timer.h"
 #include "varios.h"
 
@@ -100,6 +101,8 @@ void paso_figura(Partida* p) {
 
 Salida pasada(Partida* p) {
   paso_reloj(p);
+  // Out of the player's sight the game pauses as with P, and waits for P.
+  if (p->pausa == 0 && sight::pause_requested()) cambia_pausa(p);
   if (const Salida s = paso_teclado(p); s != Salida::Sigue) return s;
   raton(&p->posiX, &p->posiY);
   if (const Salida s = paso_barra(p); s != Salida::Sigue) return s;

@@ -477,6 +477,79 @@ INSTANTIATE_TEST_SUITE_P(Salidas, FinEnPausa, ::testing::Bool(), [](const auto& 
   return std::string(caso.param ? "EscSalir" : "Esc");
 });
 
+// --- Out of the player's sight (a minimised window, a hidden page).
+
+TEST_F(Juego, OutOfSightTheGamePausesAsWithPAndGoesOnWithP) {
+  const Figura f = siguiente_figura();
+  m.run_for(ms(150));
+  m.set_hidden(true);
+  m.run_for(ms(100));
+  const std::uint32_t s = seg;
+  const int t = tiempo;
+  const std::size_t tonos = m.tones().size();
+  ASSERT_LT(t, 16);
+  m.run_for(seconds(5));
+  m.set_hidden(false);
+  m.run_for(seconds(2));
+  EXPECT_EQ(seg, s) << "back in sight, the game waits for P";
+  EXPECT_EQ(m.tones().size(), tonos);
+  ASSERT_TRUE(figura().has_value());
+  EXPECT_EQ(figura()->x, f.x);
+  EXPECT_EQ(figura()->y, f.y);
+
+  m.type("p");
+  ASSERT_TRUE(m.run_until([&] { return m.tones().size() > tonos; }, seconds(2)));
+  EXPECT_EQ(static_cast<int>(seg - s), 16 - t);
+}
+
+TEST_F(Juego, AGamePausedWithPStaysPausedThroughHidingAndGoesOnWithOneP) {
+  siguiente_figura();
+  m.type("p");
+  m.run_for(ms(100));
+  const std::uint32_t s = seg;
+  m.set_hidden(true);
+  m.run_for(seconds(1));
+  m.set_hidden(false);
+  m.run_for(seconds(1));
+  EXPECT_EQ(seg, s);
+  m.type("p");
+  m.run_for(seconds(1));
+  EXPECT_GE(seg, s + 17) << "one P goes on";
+}
+
+TEST_F(ConElMenu, OutOfSightInTheMenuLeavesTheNextGameRunning) {
+  ASSERT_TRUE(m.run_until([&] { return en_menu(); }, seconds(3)));
+  m.set_hidden(true);
+  m.run_for(seconds(1));
+  m.set_hidden(false);
+  m.run_for(ms(100));
+  juega_al_nivel_12();
+  const std::uint32_t s = seg;
+  m.run_for(seconds(1));
+  EXPECT_GE(seg, s + 17);
+}
+
+TEST_F(Juego, OutOfSightDuringTheNameTypesNothingIntoIt) {
+  siguiente_figura();
+  EXPECT_TRUE(golpea(espera_figura(false)));
+  m.run_for(ms(100));
+  EXPECT_FALSE(m.waits_for_key()) << "the game polls";
+  m.click(100, 10);  // "ESC-Salir"
+  m.run_for(seconds(1));
+  m.type("K");  // closes the table and is the name's first letter
+  ASSERT_TRUE(m.run_until([&] { return m.waits_for_key(); }, seconds(2)));
+  m.set_hidden(true);
+  m.run_for(seconds(1));
+  m.set_hidden(false);
+  m.run_for(ms(100));
+  EXPECT_TRUE(m.waits_for_key());
+  m.type("a");
+  m.key(ENTER);
+  ASSERT_TRUE(respondidas(1));
+  EXPECT_STREQ(tabla[0].nombre, "Ka");
+  EXPECT_FALSE(m.waits_for_key());
+}
+
 class Ayuda : public Juego, public ::testing::WithParamInterface<Accion> {};
 
 TEST_P(Ayuda, StopsTheClockUntilItClosesAndLeavesTheScore) {

@@ -7,6 +7,7 @@
 #include "../runtime.h"
 #include "../utf8.h"
 #include "platform/dos.h"
+#include "platform/host.h"
 #include "platform/input.h"
 
 namespace {
@@ -92,7 +93,11 @@ bool kbhit() {
 }
 
 int getch() {
-  while (!waiting()) runtime::poll();
+  if (!waiting()) {
+    host::current().awaiting_key(true);
+    while (!waiting()) runtime::poll();
+    host::current().awaiting_key(false);
+  }
   return take();
 }
 

@@ -122,6 +122,8 @@ void Machine::key(input::Key key) { input::press(key); }
 
 void Machine::type(std::string_view text) { input::type_text(text); }
 
+void Machine::set_hidden(bool hidden) { input::set_hidden(hidden); }
+
 int Machine::pixel(int x, int y) const { return gfx::getpixel(x, y); }
 
 bool Machine::save_png(const std::string& path) const {

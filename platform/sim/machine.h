@@ -57,6 +57,8 @@ class Machine final : public host::Host {
   void key(input::Key key);
   // Types each character of the UTF-8 text.
   void type(std::string_view text);
+  // The player loses sight of the program (a minimised window), or has it in sight again.
+  void set_hidden(bool hidden);
 
   host::Micros time() const { return clock_; }
   int pixel(int x, int y) const;
@@ -67,6 +69,8 @@ class Machine final : public host::Host {
   const std::string& console_output() const { return console_; }
   // The picture last offered to the host, with the pointer.
   const host::Frame& frame() const { return frame_; }
+  // The program waits for a typed key and for nothing else.
+  bool waits_for_key() const { return awaiting_key_; }
 
   // The program has ended, by exit() or by returning (status 0).
   bool ended() const { return ended_; }
@@ -81,6 +85,7 @@ class Machine final : public host::Host {
   void speaker(host::Micros at, int hz) override;
   void warp_pointer(int x, int y) override;
   void console(int ch) override;
+  void awaiting_key(bool awaiting) override { awaiting_key_ = awaiting; }
   [[noreturn]] void exit(int status) override;
 
  private:
@@ -101,6 +106,7 @@ class Machine final : public host::Host {
   std::vector<Tone> tones_;
   std::string console_;
   host::Frame frame_{};
+  bool awaiting_key_ = false;
   bool ended_ = false;
   int exit_status_ = 0;
 

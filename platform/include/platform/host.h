@@ -52,6 +52,9 @@ class Host {
   // Tells the player why the program cannot start, before it ends with a failure status: one
   // line on stderr; a host may show it on the desktop as well.
   virtual void report_fatal(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+  // The game waits for a typed key and for nothing else (a name is being entered), or no longer
+  // does. A host without a keyboard of its own can bring up an on-screen one meanwhile.
+  virtual void awaiting_key(bool /*awaiting*/) {}
   // Ends the program with `status`; does not return.
   [[noreturn]] virtual void exit(int status) = 0;
 };

@@ -53,5 +53,8 @@ void button(Button which, bool down);
 // The player asked to close the program (close button, signal); it ends as the game's own
 // exit does, at the next poll or wait.
 void request_quit();
+// The player can no longer see the game (page hidden, window minimised), or can again. Each time
+// it goes out of sight, a game in progress is asked to pause.
+void set_hidden(bool hidden);
 
 }  // namespace input
