@@ -75,7 +75,11 @@ void window_changed(const SDL_WindowEvent& window, Screen& screen) {
   switch (window.event) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_RESTORED: screen.redraw_later(); break;
+    case SDL_WINDOWEVENT_RESTORED:
+      input::set_hidden(false);
+      screen.redraw_later();
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED: input::set_hidden(true); break;
     default: break;
   }
 }

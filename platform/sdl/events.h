@@ -8,8 +8,8 @@
 namespace sdl {
 
 // Hands one event to the platform's input (keys, typed text, pointer, buttons, quit); Alt+Enter
-// and F11 switch `screen` to and from full screen instead, F12 saves a screenshot, and window
-// changes redraw it.
+// and F11 switch `screen` to and from full screen instead, F12 saves a screenshot, window
+// changes redraw it, and minimising it pauses a game in progress.
 void dispatch(const SDL_Event& event, Screen& screen);
 
 }  // namespace sdl

@@ -82,6 +82,10 @@ void take_events() {
       press(name.data());
       continue;
     }
+    if (kind == kPageSight) {
+      input::set_hidden(values[3] != 0);
+      continue;
+    }
     input::move(values[0], values[1]);
     if (kind != kPageButton) continue;
     input::button(values[2] == 0 ? input::Button::Left : input::Button::Right, values[3] != 0);

@@ -76,6 +76,9 @@ class PageHost final : public host::Host {
   // until the real one moves.
   void warp_pointer(int, int) override {}
 
+  // A player who plays by touch gets the on-screen keyboard meanwhile.
+  void awaiting_key(bool awaiting) override { karom_page_await_key(awaiting ? 1 : 0); }
+
   [[noreturn]] void exit(int status) override {
     storage_.keep_changes();
     karom_page_ended(status);

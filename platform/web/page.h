@@ -10,6 +10,8 @@ void karom_page_open();
 // Takes the oldest input event: answers its kind (kPageNone when none waits) and fills
 // `values` (x, y, button, down) and the key's name.
 int karom_page_take_event(int* values, char* name, int name_size);
+// The game waits for a typed key and for nothing else (1), or no longer (0).
+void karom_page_await_key(int awaited);
 // Shows 640x480 pixels of R, G, B, A bytes.
 void karom_page_show(const std::uint32_t* pixels);
 // Hands the main thread to the browser for `ms` milliseconds, or less when `until_input` and
@@ -41,5 +43,6 @@ inline constexpr int kPageNone = 0;
 inline constexpr int kPageKey = 1;
 inline constexpr int kPageMove = 2;
 inline constexpr int kPageButton = 3;
+inline constexpr int kPageSight = 4;  // the page hidden (down) or shown again
 
 }  // namespace web

@@ -7,15 +7,27 @@ mergeInto(LibraryManager.library, {
     height: 480,
     canvas: null,
     context: null,
+    typing: null,       // the hidden text field that brings up an on-screen keyboard
+    typed: '',          // what the text field held after its last change
+    fullscreen: null,   // the full-screen control for touch screens
     events: [],         // input waiting for the program, oldest first
     wake: null,         // ends the current rest early, when it waits for input
     channel: null,      // a message that resumes the program in a task of its own
     audio: null,        // the AudioContext, made on the first key or click
     audioNext: 0,       // AudioContext time where the next queued block starts
+    keyAwaited: false,  // the program waits for a typed key and for nothing else
+    byTouch: false,     // the player's last pointer was a finger or a pen
+    typingTap: false,   // the finger down now brings up the on-screen keyboard
+    pointerAt: [320, 240],
     storagePrefix: 'karomzun/',
 
     // Keys the browser keeps for itself: reload, full screen, its tools.
     browserKeys: ['F5', 'F11', 'F12'],
+    // What the text field holds when nothing is typed: an on-screen keyboard sends Backspace
+    // only when there is something to delete.
+    untyped: ' ',
+    // Room the full-screen control needs beside or above the picture, in CSS pixels.
+    controlRoom: 56,
 
     // The picture pixel under a page point, whatever the canvas's size on the page.
     pictureAt: function(event) {
@@ -24,13 +36,25 @@ mergeInto(LibraryManager.library, {
               Math.floor((event.clientY - box.top) * karomPage.height / box.height)];
     },
 
-    // Sizes the canvas to the largest whole multiple of the picture in device pixels.
+    // The width in device pixels of the picture in a window `room` device pixels wide at most
+    // (the largest 4:3 area that fits): a whole multiple of the picture where one fills at least
+    // 90 % of that area, else all of it, in steps of 4 so that the height is whole too.
+    pictureWidth: function(room) {
+      var whole = Math.floor(room / karomPage.width) * karomPage.width;
+      return whole > 0 && whole * whole >= 0.9 * room * room ? whole : Math.floor(room / 4) * 4;
+    },
+
+    // Sizes the canvas in the window, never cropped, pixels kept square; follows the window and
+    // the browser's zoom.
     fit: function() {
       var ratio = window.devicePixelRatio || 1;
-      var scale = Math.max(1, Math.floor(Math.min(window.innerWidth * ratio / karomPage.width,
-                                                  window.innerHeight * ratio / karomPage.height)));
-      karomPage.canvas.style.width = (karomPage.width * scale / ratio) + 'px';
-      karomPage.canvas.style.height = (karomPage.height * scale / ratio) + 'px';
+      var room = Math.min(window.innerWidth, window.innerHeight * 4 / 3) * ratio;
+      var width = karomPage.pictureWidth(room) / ratio;
+      karomPage.canvas.style.width = width + 'px';
+      karomPage.canvas.style.height = (width * 3 / 4) + 'px';
+      var spare = Math.max(window.innerWidth - width, (window.innerHeight - width * 3 / 4) * 2);
+      karomPage.fullscreen.hidden = !document.fullscreenEnabled || spare < 2 * karomPage.controlRoom ||
+                                    !window.matchMedia('(any-pointer: coarse)').matches;
     },
 
     push: function(event) {
@@ -38,32 +62,107 @@ mergeInto(LibraryManager.library, {
       if (karomPage.wake) karomPage.wake();
     },
 
-    // Browsers let a page make sound only after the player's first key or click.
+    // Browsers let a page make sound only after the player's first key or tap. Chromium counts a
+    // finger's pointerdown as none: its pointerup and click do.
     startAudio: function() {
       var Context = window.AudioContext || window.webkitAudioContext;
-      if (!Context) return;
+      if (!Context || document.hidden) return;
       if (!karomPage.audio) karomPage.audio = new Context();
-      if (karomPage.audio.state === 'suspended') karomPage.audio.resume();
+      if (karomPage.audio.state === 'suspended') karomPage.audio.resume().catch(function() {});
+    },
+
+    // Out of sight the sound stops, and a game in progress pauses.
+    onVisibility: function() {
+      var audio = karomPage.audio;
+      if (audio && audio.state !== 'closed') {
+        (document.hidden ? audio.suspend() : audio.resume()).catch(function() {});
+      }
+      karomPage.push({kind: 4, down: document.hidden ? 1 : 0});
+    },
+
+    toggleFullscreen: function() {
+      var done = document.fullscreenElement ? document.exitFullscreen()
+                                            : document.documentElement.requestFullscreen();
+      done.catch(function() {});
     },
 
     onKey: function(event) {
+      if (event.altKey && event.key === 'Enter') {
+        event.preventDefault();
+        if (!event.repeat) karomPage.toggleFullscreen();
+        return;
+      }
       if (event.ctrlKey || event.metaKey || event.altKey) return;
       if (karomPage.browserKeys.indexOf(event.key) >= 0) return;
+      // An on-screen keyboard's text comes through the text field's input instead.
+      if (event.isComposing || event.key === 'Unidentified' || event.key === 'Process') return;
       event.preventDefault();
       karomPage.startAudio();
       karomPage.push({kind: 1, name: event.code === 'NumpadEnter' ? 'NumpadEnter' : event.key});
     },
 
+    // What an on-screen keyboard changed in the text field, as keys: a Backspace for each
+    // character gone from its end, then the characters added.
+    onTyping: function() {
+      var before = karomPage.typed;
+      var now = karomPage.typing.value;
+      var same = 0;
+      while (same < before.length && same < now.length && before[same] === now[same]) ++same;
+      for (var gone = before.length - same; gone > 0; --gone) {
+        karomPage.push({kind: 1, name: 'Backspace'});
+      }
+      Array.from(now.substring(same)).forEach(function(ch) {
+        karomPage.push({kind: 1, name: ch});
+      });
+      if (now.length === 0) karomPage.typing.value = now = karomPage.untyped;
+      karomPage.typed = now;
+    },
+
+    focusTyping: function() {
+      if (document.activeElement === karomPage.typing) return;
+      karomPage.typing.value = karomPage.typed = karomPage.untyped;
+      karomPage.typing.focus({preventScroll: true});
+    },
+
+    // Called at every rest: while the program waits for a typed key from a player who plays by
+    // touch, the text field has the focus; once it waits no longer, the field lets it go.
+    settleTyping: function() {
+      var focused = document.activeElement === karomPage.typing;
+      if (karomPage.keyAwaited && karomPage.byTouch && !focused) karomPage.focusTyping();
+      if (!karomPage.keyAwaited && focused) karomPage.typing.blur();
+    },
+
     onPointer: function(event) {
-      var at = karomPage.pictureAt(event);
+      if (!event.isPrimary || event.target === karomPage.fullscreen) return;
+      karomPage.byTouch = event.pointerType === 'touch' || event.pointerType === 'pen';
+      if (event.target === karomPage.canvas && event.type === 'pointerdown') event.preventDefault();
+      if (event.type === 'pointercancel') {
+        karomPage.push({kind: 3, x: karomPage.pointerAt[0], y: karomPage.pointerAt[1], button: 0,
+                        down: 0});
+        return;
+      }
+      var at = karomPage.pointerAt = karomPage.pictureAt(event);
       if (event.type === 'pointermove') {
         karomPage.push({kind: 2, x: at[0], y: at[1]});
         return;
       }
       if (event.button !== 0 && event.button !== 2) return;
-      if (event.type === 'pointerdown') karomPage.startAudio();
+      karomPage.startAudio();
+      if (karomPage.tapForTyping(event)) return;
       karomPage.push({kind: 3, x: at[0], y: at[1], button: event.button === 0 ? 0 : 1,
                       down: event.type === 'pointerdown' ? 1 : 0});
+    },
+
+    // A tap while the program waits for a typed key brings up the on-screen keyboard; the
+    // program, which reads no button meanwhile, does not get it.
+    tapForTyping: function(event) {
+      if (event.type === 'pointerdown') karomPage.typingTap = karomPage.byTouch && karomPage.keyAwaited;
+      if (!karomPage.typingTap) return false;
+      if (event.type === 'pointerup') {
+        karomPage.typingTap = false;
+        karomPage.focusTyping();
+      }
+      return true;
     },
   },
 
@@ -72,18 +171,29 @@ mergeInto(LibraryManager.library, {
     var canvas = document.getElementById('picture');
     karomPage.canvas = canvas;
     karomPage.context = canvas.getContext('2d', {alpha: false});
+    karomPage.typing = document.getElementById('typing');
+    karomPage.typing.addEventListener('input', karomPage.onTyping);
+    karomPage.fullscreen = document.getElementById('fullscreen');
+    karomPage.fullscreen.addEventListener('click', karomPage.toggleFullscreen);
     karomPage.fit();
     window.addEventListener('resize', karomPage.fit);
     window.addEventListener('keydown', karomPage.onKey);
-    ['pointermove', 'pointerdown', 'pointerup'].forEach(function(type) {
+    ['pointermove', 'pointerdown', 'pointerup', 'pointercancel'].forEach(function(type) {
       window.addEventListener(type, karomPage.onPointer);
     });
+    window.addEventListener('click', karomPage.startAudio);
+    document.addEventListener('visibilitychange', karomPage.onVisibility);
     canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
     karomPage.channel = new MessageChannel();
   },
 
+  // The program waits for a typed key and for nothing else (`awaited` 1), or no longer (0).
+  karom_page_await_key__deps: ['$karomPage'],
+  karom_page_await_key: function(awaited) { karomPage.keyAwaited = awaited !== 0; },
+
   // Fills `values` (kind, x, y, button, down) and `name` with the oldest input event; answers its
-  // kind: 0 none, 1 key (its name as the browser gives it), 2 pointer move, 3 button.
+  // kind: 0 none, 1 key (its name as the browser gives it), 2 pointer move, 3 button, 4 the page
+  // hidden (down 1) or shown again (down 0).
   karom_page_take_event__deps: ['$karomPage'],
   karom_page_take_event: function(values, name, nameSize) {
     var event = karomPage.events.shift();
@@ -108,6 +218,7 @@ mergeInto(LibraryManager.library, {
   // from the timer itself, so that browsers do not stretch the next short timer to 4 ms.
   karom_page_rest__deps: ['$karomPage'],
   karom_page_rest: function(ms, untilInput) {
+    karomPage.settleTyping();
     return Asyncify.handleSleep(function(wakeUp) {
       var channel = karomPage.channel;
       var timer = null;
@@ -116,7 +227,11 @@ mergeInto(LibraryManager.library, {
         if (timer !== null) clearTimeout(timer);
         channel.port1.onmessage = function() {
           channel.port1.onmessage = null;
-          wakeUp();
+          try {
+            wakeUp();
+          } catch (e) {
+            if (!(e instanceof ExitStatus)) throw e;  // the program's end, not a fault
+          }
         };
         channel.port2.postMessage(0);
       };
@@ -215,10 +330,14 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  // The program has ended with `status`: the sound stops and the page says so.
+  // The program has ended with `status`: the sound stops, the page's pointer shows again and the
+  // page says so.
   karom_page_ended__deps: ['$karomPage'],
   karom_page_ended: function(status) {
-    if (karomPage.audio) karomPage.audio.close();
+    if (karomPage.audio) karomPage.audio.close().catch(function() {});
+    karomPage.keyAwaited = false;
+    karomPage.settleTyping();
+    karomPage.canvas.style.cursor = 'auto';
     karomPage.context.fillStyle = '#000';
     karomPage.context.fillRect(0, 0, karomPage.width, karomPage.height);
     window.karomEnded = status;

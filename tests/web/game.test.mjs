@@ -5,15 +5,8 @@ import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
 import {GamePage, openSite, until, within} from './support/page.mjs';
+import {figureIn, hallOfFameShown, menuShown, scoreABore, startGame, storedFiles} from './support/scene.mjs';
 
-const kBlack = 0;
-const kSky = 1;
-const kGreen = 2;
-const kRed = 4;
-const kTopBar = 9;
-const kHead = 12;
-// Where figures stand: the centres of their heads, one in each window.
-const kWindowCentres = [[135, 120], [505, 120], [135, 360], [505, 360]];
 // The hall of fame's table of names and scores, which its backdrop never reaches.
 const kTable = {left: 180, top: 145, right: 470, bottom: 410};
 
@@ -21,34 +14,10 @@ let site;
 before(async () => { site = await openSite(); });
 after(async () => { await site.close(); });
 
-const sleep = ms => new Promise(done => setTimeout(done, ms));
-
 async function openMenu(context) {
   const game = await GamePage.open(context, site.url);
-  await game.pictureUntil(p => p.count(kGreen, 370, 270, 590, 302) > 40, 10000, 'menu');
+  await game.pictureUntil(menuShown, 10000, 'menu');
   return game;
-}
-
-async function startGame(game) {
-  await game.click(200, 327);  // "JUGAR"
-  await game.pictureUntil(p => p.colour(5, 5) === kTopBar && p.colour(20, 50) === kSky &&
-                               p.colour(590, 440) === kRed, 10000, 'game scene');
-}
-
-// The figure on show, as {x, y, bore}: a head under a black hat at a window's centre; a bore's
-// mouth leaves the head's colour where a ZUNDI's smile has its lowest point.
-function figureIn(picture) {
-  for (const [x, y] of kWindowCentres) {
-    if (picture.colour(x + 3, y) === kHead && picture.colour(x, y - 8) === kBlack) {
-      return {x, y, bore: picture.colour(x, y + 4) !== kBlack};
-    }
-  }
-  return null;
-}
-
-// The title "LOS MEJORES ZUNDIS" in red, the menu gone.
-function hallOfFameShown(picture) {
-  return picture.count(kRed, 185, 90, 410, 112) > 100 && picture.colour(320, 266) === kBlack;
 }
 
 function tableOf(picture) {
@@ -160,27 +129,15 @@ describe('game', () => {
     const kept = await site.browser.newContext();
     let game = await openMenu(kept);
     await startGame(game);
-    // Hits bores until one is scored, which sends the pointer back to the centre.
-    await until(async () => {
-      const figure = figureIn(await game.picture());
-      if (!figure?.bore) return false;
-      await game.click(figure.x, figure.y + 10);
-      await sleep(200);
-      return (await game.picture()).colour(321, 242) === 15;  // the arrow back at the centre
-    }, 30000, 'a bore hit');
+    await scoreABore(game);
     await game.click(100, 10);  // "ESC-Salir": the score goes into the hall of fame
     await game.pictureUntil(hallOfFameShown, 10000, 'hall of fame');
     await game.page.keyboard.type('Karom');
     await game.press('Enter');
-    await game.pictureUntil(p => p.count(kGreen, 370, 270, 590, 302) > 40, 10000, 'menu again');
+    await game.pictureUntil(menuShown, 10000, 'menu again');
 
     // The page keeps what the game saved within a moment.
-    const stored = await until(async () => {
-      const files = await within(game.page.evaluate(() => [
-        localStorage.getItem('karomzun/puntos.dat'), localStorage.getItem('karomzun/zundis.dat'),
-      ]), 5000, 'storage');
-      return files[1]?.startsWith('Karom') ? files : null;
-    }, 5000, 'the saved files in storage');
+    const stored = await storedFiles(game, 'Karom');
     assert.match(stored[0], /^[1-9][0-9]* (0 ){9}$/);
     assert.equal(stored[1], 'Karom ' + '---------- '.repeat(9));
     const before = await hallOfFame(game);
@@ -188,7 +145,7 @@ describe('game', () => {
 
     await within(game.page.reload(), 10000, 'reload');
     game = new GamePage(game.page);
-    await game.pictureUntil(p => p.count(kGreen, 370, 270, 590, 302) > 40, 10000, 'menu');
+    await game.pictureUntil(menuShown, 10000, 'menu');
     assert.deepEqual(await hallOfFame(game), before);
     await kept.close();
   });

@@ -4,7 +4,8 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {GamePage, openSite, until, within} from './support/page.mjs';
+import {GamePage, audioContextsKept, kPalette, openSite, openTouchContext, until, within}
+  from './support/page.mjs';
 
 const kBlack = 0;
 const kBlue = 1;
@@ -57,6 +58,63 @@ describe('picture', () => {
   }
 });
 
+describe('picture in any window', () => {
+  // The device pixels of the largest 4:3 area in each window: a whole multiple of the picture
+  // where one fills 90 % of it, else all of it.
+  const cases = [
+    {name: 'a phone upright', size: {width: 390, height: 844}, ratio: 3, touch: true, width: 1168},
+    {name: 'a phone on its side', size: {width: 844, height: 390}, ratio: 3, touch: true, width: 1560},
+    {name: 'a tablet', size: {width: 1024, height: 768}, ratio: 2, touch: true, width: 2048},
+    {name: 'a window below 640x480', size: {width: 800, height: 450}, ratio: 1, width: 600},
+    {name: 'a window zoomed to 125 %', size: {width: 1120, height: 800}, ratio: 1.25, width: 1280},
+  ];
+  for (const {name, size, ratio, touch, width} of cases) {
+    test(`fills the largest 4:3 area of ${name}, whole and nearest-neighbour`, async () => {
+      const context = touch ? await openTouchContext(site.browser, ratio)
+                            : await site.browser.newContext({deviceScaleFactor: ratio});
+      const game = await GamePage.open(context, site.url, size);
+      const picture = await game.pictureUntil(barShown, 10000, 'menu');
+      const box = await game.page.locator('#picture').boundingBox();
+      // (Sizes on the page are whole 64ths of a CSS pixel.)
+      assert.ok(Math.abs(box.width * ratio - width) < 0.1, `${box.width * ratio} device pixels wide`);
+      assert.ok(Math.abs(box.height * 4 / 3 - box.width) < 0.1, `${box.width}x${box.height}`);
+      assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= size.width &&
+                box.y + box.height <= size.height, 'never cropped');
+      const room = Math.min(size.width, size.height * 4 / 3);
+      assert.ok(box.width * box.width >= 0.9 * room * room, 'at least 90 % of the area');
+      assert.ok(box.width <= room + 0.1);
+      // Every screen pixel has one of the picture's colours: none blends two.
+      for (let y = 0; y < picture.png.height; ++y) {
+        for (let x = 0; x < picture.png.width; ++x) {
+          const rgb = picture.png.rgb(x, y);
+          if (!kPalette.includes(rgb)) assert.fail(`blended colour ${rgb.toString(16)} at ${x},${y}`);
+        }
+      }
+      await context.close();
+    });
+  }
+
+  test('follows the browser zoom, the same size on the screen, never cropped', async () => {
+    const context = await site.browser.newContext();
+    const game = await GamePage.open(context, site.url, {width: 1400, height: 1000});
+    await game.pictureUntil(barShown, 10000, 'menu');
+    const cdp = await context.newCDPSession(game.page);
+    for (const percent of [200, 300, 50, 100]) {
+      // What Ctrl + and Ctrl - do: fewer CSS pixels in the same window, more device pixels to each.
+      const size = {width: Math.round(1400 * 100 / percent), height: Math.round(1000 * 100 / percent)};
+      await cdp.send('Emulation.setDeviceMetricsOverride',
+                     {...size, deviceScaleFactor: percent / 100, mobile: false});
+      const box = await until(async () => {
+        const found = await game.page.locator('#picture').boundingBox();
+        return Math.abs(found.width * percent / 100 - 1280) < 0.1 ? found : null;
+      }, 5000, `1280 device pixels wide at ${percent} %`);
+      assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= size.width &&
+                box.y + box.height <= size.height, `not cropped at ${percent} %`);
+    }
+    await context.close();
+  });
+});
+
 describe('pointer', () => {
   const cases = [
     {scale: 1, size: {width: 640, height: 480}, to: [[100, 50], [0, 0], [627, 460]]},
@@ -97,6 +155,18 @@ describe('keys and page', () => {
     await game.page.context().close();
   });
 
+  test('ESC as the first key ends the program cleanly: no error, the pointer back', async () => {
+    const game = await openGame();
+    await game.pictureUntil(p => arrowAt(p, 320, 240), 10000, 'first picture');
+    assert.equal(await game.cursor(), 'none', 'the picture draws its own pointer');
+    await game.press('Escape');
+    assert.equal(await until(async () => (await game.ended()) !== null, 5000, 'end'), true);
+    assert.notEqual(await game.cursor(), 'none');
+    await new Promise(done => setTimeout(done, 300));
+    assert.deepEqual(game.errors, []);
+    await game.page.context().close();
+  });
+
   test('answers its timers and scripts while the program polls', async () => {
     const game = await openGame();
     await game.pictureUntil(p => arrowAt(p, 320, 240), 10000, 'first picture');
@@ -110,24 +180,12 @@ describe('keys and page', () => {
 
   test('starts the sound on the first key, as browsers require', async () => {
     const context = await site.browser.newContext();
-    // Keeps every audio context that the page makes, to look at its state.
-    await context.addInitScript(() => {
-      const Original = window.AudioContext;
-      window.karomAudioContexts = [];
-      window.AudioContext = class extends Original {
-        constructor(...args) {
-          super(...args);
-          window.karomAudioContexts.push(this);
-        }
-      };
-    });
+    await audioContextsKept(context);
     const game = await GamePage.open(context, site.url);
     await game.pictureUntil(p => arrowAt(p, 320, 240), 10000, 'first picture');
-    const states = () => within(game.page.evaluate(() => window.karomAudioContexts.map(c => c.state)),
-                                5000, 'audio state');
-    assert.deepEqual(await states(), []);
+    assert.deepEqual(await game.audioStates(), []);
     await game.press('x');
-    await until(async () => (await states()).join() === 'running', 5000, 'audio running');
+    await until(async () => (await game.audioStates()).join() === 'running', 5000, 'audio running');
     await context.close();
   });
 });

@@ -1,9 +1,9 @@
 // The game's main menu on the page: drawn where its tables put it, the level cycled by Enter,
-// and clicks reaching the exact picture pixel at every scale.
+// and clicks and taps reaching the exact picture pixel at every size of the picture.
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {GamePage, openSite} from './support/page.mjs';
+import {GamePage, openSite, openTouchContext} from './support/page.mjs';
 
 const kBlue = 1;
 const kGreen = 2;
@@ -55,12 +55,23 @@ describe('main menu', () => {
     await game.page.context().close();
   });
 
-  // Clicks just outside the difficulty row's box (its bounds excluded) change nothing; those
-  // just inside change the level once each.
-  for (const size of [{width: 640, height: 480}, {width: 1400, height: 1000},
-                      {width: 2000, height: 1500}]) {
-    test(`a click reaches its picture pixel (page ${size.width}x${size.height})`, async () => {
-      const game = await openGame(size);
+  // Clicks or taps just outside the difficulty row's box (its bounds excluded) change nothing;
+  // those just inside change the level once each.
+  const pages = [
+    {size: {width: 640, height: 480}, way: 'click'},
+    {size: {width: 1400, height: 1000}, way: 'click'},
+    {size: {width: 2000, height: 1500}, way: 'click'},
+    {size: {width: 800, height: 450}, way: 'click'},
+    {size: {width: 800, height: 450}, way: 'tap', ratio: 1},
+    {size: {width: 390, height: 844}, way: 'tap', ratio: 3},
+    {size: {width: 844, height: 390}, way: 'tap', ratio: 3},
+  ];
+  for (const {size, way, ratio} of pages) {
+    const page = `page ${size.width}x${size.height}${ratio ? ` at ratio ${ratio}` : ''}`;
+    test(`a ${way} reaches its picture pixel (${page})`, async () => {
+      const context = way === 'tap' ? await openTouchContext(site.browser, ratio)
+                                    : await site.browser.newContext();
+      const game = await GamePage.open(context, site.url, size);
       await game.pictureUntil(p => labelIn(p, kGreen), 10000, '"Novato"');
       const clicks = [
         {outside: [170, 290], inside: [171, 271], then: kYellow},
@@ -69,8 +80,8 @@ describe('main menu', () => {
         {outside: [260, 305], inside: [349, 271], then: kGreen},
       ];
       for (const {outside, inside, then} of clicks) {
-        await game.click(...outside);
-        await game.click(...inside);
+        await game[way](...outside);
+        await game[way](...inside);
         await game.pictureUntil(p => labelIn(p, then), 5000,
                                 `after ${outside} and ${inside}, colour ${then}`);
       }

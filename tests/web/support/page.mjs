@@ -13,7 +13,7 @@ export const kWidth = 640;
 export const kHeight = 480;
 
 // The 16 colours as 0xRRGGBB, by colour number.
-const kPalette = [
+export const kPalette = [
   0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
   0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 ];
@@ -26,7 +26,11 @@ export const kSite = process.env.KAROM_WEB_SITE ?? resolve(here, '../../../build
 export async function openSite() {
   const {server, url} = await serve(kSite);
   const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
-  const browser = await chromium.launch({executablePath, args: ['--no-sandbox']});
+  // Headless Chromium starts sound without a gesture unless told to keep the rule of real browsers.
+  const browser = await chromium.launch({
+    executablePath,
+    args: ['--no-sandbox', '--autoplay-policy=document-user-activation-required'],
+  });
   const close = async () => {
     await browser.close();
     server.close();
@@ -60,6 +64,20 @@ export async function until(check, ms, what) {
   }
 }
 
+// Keeps every audio context that the pages of `context` make, to look at their states.
+export async function audioContextsKept(context) {
+  await context.addInitScript(() => {
+    const Original = window.AudioContext;
+    window.karomAudioContexts = [];
+    window.AudioContext = class extends Original {
+      constructor(...args) {
+        super(...args);
+        window.karomAudioContexts.push(this);
+      }
+    };
+  });
+}
+
 // One screenshot of the canvas, read in picture pixels.
 class Picture {
   constructor(png) {
@@ -85,16 +103,30 @@ class Picture {
   }
 }
 
+// A browser context as a phone or tablet gives it: touch, `ratio` device pixels to the CSS pixel.
+export function openTouchContext(browser, ratio = 3) {
+  return browser.newContext({isMobile: true, hasTouch: true, deviceScaleFactor: ratio});
+}
+
 // The game in one page of `context`, its viewport `width` x `height` CSS pixels.
 export class GamePage {
   static async open(context, url, {width = kWidth, height = kHeight} = {}) {
-    const page = await context.newPage();
-    await page.setViewportSize({width, height});
-    await within(page.goto(url), 10000, 'page load');
-    return new GamePage(page);
+    const game = new GamePage(await context.newPage());
+    await game.page.setViewportSize({width, height});
+    await within(game.page.goto(url), 10000, 'page load');
+    return game;
   }
 
-  constructor(page) { this.page = page; }
+  constructor(page) {
+    this.page = page;
+    // Everything the page reports as an error: console errors, uncaught exceptions and
+    // rejections, from its load on.
+    this.errors = [];
+    page.on('console', message => {
+      if (message.type() === 'error') this.errors.push(`${message.text()} (${message.location().url})`);
+    });
+    page.on('pageerror', error => this.errors.push(String(error)));
+  }
 
   async picture() {
     const shot = await within(this.page.locator('#picture').screenshot(), 10000, 'screenshot');
@@ -125,7 +157,25 @@ export class GamePage {
     await this.page.mouse.click(px, py);
   }
 
+  // A finger's tap on picture pixel (x, y).
+  async tap(x, y) {
+    const [px, py] = await this.pagePoint(x, y);
+    await this.page.touchscreen.tap(px, py);
+  }
+
   async press(key) { await this.page.keyboard.press(key); }
+
+  // The states of the audio contexts that the page made, in order; needs audioContextsKept().
+  async audioStates() {
+    return within(this.page.evaluate(() => window.karomAudioContexts.map(c => c.state)), 5000,
+                  'audio state');
+  }
+
+  // The page's pointer over the picture, as CSS gives it.
+  async cursor() {
+    return within(this.page.evaluate(() => getComputedStyle(document.getElementById('picture')).cursor),
+                  5000, 'cursor');
+  }
 
   // The exit status once the program has ended, null before.
   async ended() {
