@@ -44,15 +44,20 @@ mergeInto(LibraryManager.library, {
       return whole > 0 && whole * whole >= 0.9 * room * room ? whole : Math.floor(room / 4) * 4;
     },
 
-    // Sizes the canvas in the window, never cropped, pixels kept square; follows the window and
-    // the browser's zoom.
+    // Sizes the canvas in the window, never cropped, pixels kept square, and puts it in the
+    // middle on whole device pixels (centred by the page alone, it can stand on half ones, which
+    // blurs its edges); follows the window and the browser's zoom.
     fit: function() {
       var ratio = window.devicePixelRatio || 1;
-      var room = Math.min(window.innerWidth, window.innerHeight * 4 / 3) * ratio;
-      var width = karomPage.pictureWidth(room) / ratio;
-      karomPage.canvas.style.width = width + 'px';
-      karomPage.canvas.style.height = (width * 3 / 4) + 'px';
-      var spare = Math.max(window.innerWidth - width, (window.innerHeight - width * 3 / 4) * 2);
+      var screen = [window.innerWidth * ratio, window.innerHeight * ratio];
+      var width = karomPage.pictureWidth(Math.min(screen[0], screen[1] * 4 / 3));
+      var size = [width, width * 3 / 4];
+      var corner = [0, 1].map(function(i) { return Math.floor((screen[i] - size[i]) / 2) / ratio; });
+      var style = karomPage.canvas.style;
+      style.width = size[0] / ratio + 'px';
+      style.height = size[1] / ratio + 'px';
+      style.transform = 'translate(' + corner[0] + 'px, ' + corner[1] + 'px)';
+      var spare = Math.max(screen[0] - size[0], screen[1] - size[1]) / ratio;
       karomPage.fullscreen.hidden = !document.fullscreenEnabled || spare < 2 * karomPage.controlRoom ||
                                     !window.matchMedia('(any-pointer: coarse)').matches;
     },

@@ -6,6 +6,7 @@ import {after, before, describe, test} from 'node:test';
 
 import {GamePage, audioContextsKept, kPalette, openSite, openTouchContext, until, within}
   from './support/page.mjs';
+import {menuShown} from './support/scene.mjs';
 
 const kBlack = 0;
 const kBlue = 1;
@@ -40,15 +41,15 @@ describe('picture', () => {
       const game = await openGame(size);
       const picture = await game.pictureUntil(p => arrowAt(p, 320, 240) && barShown(p), 10000,
                                               'menu and pointer');
-      assert.equal(picture.png.width, 640 * scale);
-      assert.equal(picture.png.height, 480 * scale);
+      assert.equal(picture.width, 640 * scale);
+      assert.equal(picture.height, 480 * scale);
       // Every screen pixel of a picture pixel has its colour: no smoothing at any edge.
       for (let y = 200; y < 300; ++y) {
         for (let x = 140; x < 360; ++x) {
           const rgb = picture.rgb(x, y);
           for (let dy = 0; dy < scale; ++dy) {
             for (let dx = 0; dx < scale; ++dx) {
-              assert.equal(picture.png.rgb(x * scale + dx, y * scale + dy), rgb, `${x},${y}`);
+              assert.equal(picture.device(x * scale + dx, y * scale + dy), rgb, `${x},${y}`);
             }
           }
         }
@@ -67,13 +68,14 @@ describe('picture in any window', () => {
     {name: 'a tablet', size: {width: 1024, height: 768}, ratio: 2, touch: true, width: 2048},
     {name: 'a window below 640x480', size: {width: 800, height: 450}, ratio: 1, width: 600},
     {name: 'a window zoomed to 125 %', size: {width: 1120, height: 800}, ratio: 1.25, width: 1280},
+    {name: 'a window of odd size', size: {width: 1401, height: 1001}, ratio: 1, width: 1280},
   ];
   for (const {name, size, ratio, touch, width} of cases) {
     test(`fills the largest 4:3 area of ${name}, whole and nearest-neighbour`, async () => {
       const context = touch ? await openTouchContext(site.browser, ratio)
                             : await site.browser.newContext({deviceScaleFactor: ratio});
       const game = await GamePage.open(context, site.url, size);
-      const picture = await game.pictureUntil(barShown, 10000, 'menu');
+      const picture = await game.pictureUntil(menuShown, 10000, 'menu');
       const box = await game.page.locator('#picture').boundingBox();
       // (Sizes on the page are whole 64ths of a CSS pixel.)
       assert.ok(Math.abs(box.width * ratio - width) < 0.1, `${box.width * ratio} device pixels wide`);
@@ -83,10 +85,12 @@ describe('picture in any window', () => {
       const room = Math.min(size.width, size.height * 4 / 3);
       assert.ok(box.width * box.width >= 0.9 * room * room, 'at least 90 % of the area');
       assert.ok(box.width <= room + 0.1);
-      // Every screen pixel has one of the picture's colours: none blends two.
-      for (let y = 0; y < picture.png.height; ++y) {
-        for (let x = 0; x < picture.png.width; ++x) {
-          const rgb = picture.png.rgb(x, y);
+      assert.ok(Math.abs(picture.width - width) <= 1, `${picture.width} device pixels shown`);
+      // Every screen pixel has one of the picture's colours: none blends two. (The outermost
+      // ones may cover part of a device pixel, where sizes on the page fall between them.)
+      for (let y = 1; y < picture.height - 1; ++y) {
+        for (let x = 1; x < picture.width - 1; ++x) {
+          const rgb = picture.device(x, y);
           if (!kPalette.includes(rgb)) assert.fail(`blended colour ${rgb.toString(16)} at ${x},${y}`);
         }
       }
@@ -97,7 +101,7 @@ describe('picture in any window', () => {
   test('follows the browser zoom, the same size on the screen, never cropped', async () => {
     const context = await site.browser.newContext();
     const game = await GamePage.open(context, site.url, {width: 1400, height: 1000});
-    await game.pictureUntil(barShown, 10000, 'menu');
+    await game.pictureUntil(menuShown, 10000, 'menu');
     const cdp = await context.newCDPSession(game.page);
     for (const percent of [200, 300, 50, 100]) {
       // What Ctrl + and Ctrl - do: fewer CSS pixels in the same window, more device pixels to each.

@@ -78,16 +78,23 @@ export async function audioContextsKept(context) {
   });
 }
 
-// One screenshot of the canvas, read in picture pixels.
+// One screenshot of the canvas, read in picture pixels. The canvas covers whole device pixels
+// of the screen: `rect` gives them, as {left, top, width, height}.
 class Picture {
-  constructor(png) {
+  constructor(png, rect) {
     this.png = png;
-    this.scale = png.width / kWidth;
+    this.rect = rect;
+    this.width = rect.width;
+    this.height = rect.height;
   }
+
+  // The colour as 0xRRGGBB of the canvas's device pixel (x, y), counted from its corner.
+  device(x, y) { return this.png.rgb(this.rect.left + x, this.rect.top + y); }
 
   // The colour of picture pixel (x, y) as 0xRRGGBB, taken at the pixel's centre on the screen.
   rgb(x, y) {
-    return this.png.rgb(Math.floor((x + 0.5) * this.scale), Math.floor((y + 0.5) * this.scale));
+    return this.device(Math.floor((x + 0.5) * this.width / kWidth),
+                       Math.floor((y + 0.5) * this.height / kHeight));
   }
 
   // The colour number of picture pixel (x, y); -1 for a colour not in the palette.
@@ -128,9 +135,17 @@ export class GamePage {
     page.on('pageerror', error => this.errors.push(String(error)));
   }
 
+  // The whole window shot in device pixels, read where the canvas covers it.
   async picture() {
-    const shot = await within(this.page.locator('#picture').screenshot(), 10000, 'screenshot');
-    return new Picture(decodePng(shot));
+    const [box, ratio] = await within(this.page.evaluate(() => {
+      const {left, top, right, bottom} = document.getElementById('picture').getBoundingClientRect();
+      return [{left, top, right, bottom}, devicePixelRatio];
+    }), 5000, 'the canvas on the page');
+    const edge = v => Math.round(v * ratio);
+    const rect = {left: edge(box.left), top: edge(box.top), width: edge(box.right) - edge(box.left),
+                  height: edge(box.bottom) - edge(box.top)};
+    const shot = await within(this.page.screenshot(), 10000, 'screenshot');
+    return new Picture(decodePng(shot), rect);
   }
 
   // Waits until the picture satisfies `check(picture)`; answers that picture.
