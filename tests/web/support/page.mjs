@@ -135,17 +135,27 @@ export class GamePage {
     page.on('pageerror', error => this.errors.push(String(error)));
   }
 
-  // The whole window shot in device pixels, read where the canvas covers it.
+  // The whole window shot in device pixels, read where the canvas covers it; shot again when
+  // the canvas moved meanwhile (the page sizes it once its program starts).
   async picture() {
+    for (;;) {
+      const rect = await this.canvasRect();
+      const shot = await within(this.page.screenshot(), 10000, 'screenshot');
+      if (JSON.stringify(await this.canvasRect()) === JSON.stringify(rect)) {
+        return new Picture(decodePng(shot), rect);
+      }
+    }
+  }
+
+  // The device pixels that the canvas covers, as {left, top, width, height}.
+  async canvasRect() {
     const [box, ratio] = await within(this.page.evaluate(() => {
       const {left, top, right, bottom} = document.getElementById('picture').getBoundingClientRect();
       return [{left, top, right, bottom}, devicePixelRatio];
     }), 5000, 'the canvas on the page');
     const edge = v => Math.round(v * ratio);
-    const rect = {left: edge(box.left), top: edge(box.top), width: edge(box.right) - edge(box.left),
-                  height: edge(box.bottom) - edge(box.top)};
-    const shot = await within(this.page.screenshot(), 10000, 'screenshot');
-    return new Picture(decodePng(shot), rect);
+    return {left: edge(box.left), top: edge(box.top), width: edge(box.right) - edge(box.left),
+            height: edge(box.bottom) - edge(box.top)};
   }
 
   // Waits until the picture satisfies `check(picture)`; answers that picture.
