@@ -21,15 +21,8 @@ namespace {
   std::_Exit(1);
 }
 
-// Starts SDL's video on a real display. SDL would fall back to drivers that draw nowhere; those
-// count only when asked for by name.
-bool open_display() {
-  const bool asked_for_driver = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
-  if (!asked_for_driver && SDL_getenv("DISPLAY") == nullptr &&
-      SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
-    SDL_SetError("neither DISPLAY nor WAYLAND_DISPLAY is set");
-    return false;
-  }
+// One try of the video: true when it started on a driver that shows the window.
+bool open_video(bool asked_for_driver) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
   for (const char* nowhere : {"offscreen", "dummy", "evdev"}) {
@@ -41,10 +34,45 @@ bool open_display() {
   return true;
 }
 
+constexpr int kDisplayTries = 5;
+constexpr Uint32 kDisplayPause = 200;  // ms: all the tries within a second
+
+// The display that the environment names, for the message when it cannot be reached.
+std::string display_name() {
+  std::string name;
+  for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+    if (const char* value = SDL_getenv(variable)) {
+      name += std::string(name.empty() ? "" : " or ") + variable + "=" + value;
+    }
+  }
+  return name;
+}
+
+// Starts SDL's video on a real display. SDL would fall back to drivers that draw nowhere; those
+// count only when asked for by name. A display server under load now and then refuses a
+// connection, so a refused one is tried again a few times within a second.
+bool open_display() {
+  const bool asked_for_driver = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!asked_for_driver && SDL_getenv("DISPLAY") == nullptr &&
+      SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
+    SDL_SetError("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    return false;
+  }
+  for (int attempt = 1;; ++attempt) {
+    if (open_video(asked_for_driver)) return true;
+    if (attempt == kDisplayTries) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Delay(kDisplayPause);
+  }
+}
+
 }  // namespace
 
 Screen::Screen(const WindowStart& start) {
-  if (!open_display()) fail("no display");
+  if (!open_display()) {
+    const std::string display = display_name();
+    fail(display.empty() ? "no display" : ("no display at " + display).c_str());
+  }
   // On X the window's pixels go to the server through shared memory, only the rectangles that
   // changed; SDL would otherwise send all of them through a GL texture every time.
   if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
