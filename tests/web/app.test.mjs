@@ -114,7 +114,7 @@ describe('installable app', () => {
     assert.ok(total <= kPageBudget, `${total} bytes: ${JSON.stringify(Object.fromEntries(sizes))}`);
   });
 
-  test('loading, playing and the service worker ask for nothing missing and log no error',
+  test('loading, playing, the service worker and the end ask for nothing missing and log no error',
        async () => {
     const copy = await siteCopy();
     const context = await site.browser.newContext();
@@ -138,6 +138,9 @@ describe('installable app', () => {
       await game.pictureUntil(menuShown, 10000, 'menu again');
       await game.page.reload();
       await game.pictureUntil(menuShown, 10000, 'menu after a reload');
+      await game.press('Escape');  // the first key of this page ends the program
+      await until(async () => (await game.ended()) !== null, 5000, 'the end');
+      await new Promise(done => setTimeout(done, 500));
       assert.deepEqual(faults, []);
       assert.deepEqual(copy.missing, [], 'paths the server did not find');
     } finally {
