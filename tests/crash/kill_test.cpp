@@ -3,8 +3,6 @@
 // mix of two saves, never a torn file and never an older table than the last one found. The moments
 // are drawn from a seed that the test prints (KAROM_CRASH_SEED chooses it); what is checked does
 // not depend on it.
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +13,10 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "children.h"
 #include "fichero.h"
 #include "folder.h"
 #include "platform/files.h"
@@ -30,60 +30,20 @@ constexpr int kLongestWaitMicros = 2000;
 // The saver, started in the current folder with `args`; answers its process id once it said
 // "ready".
 pid_t start_saver(std::vector<std::string> args = {}) {
-  int out[2];
-  if (::pipe(out) != 0) return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  pid_t pid = -1;
-  args.insert(args.begin(), KAROM_CRASH_SAVER);
-  std::vector<char*> argv;
-  argv.reserve(args.size() + 1);
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  if (posix_spawn(&pid, KAROM_CRASH_SAVER, &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
+  const Child saver = spawn(KAROM_CRASH_SAVER, std::move(args));
   char said[6] = {};
-  if (pid > 0 && ::read(out[0], said, sizeof(said)) != sizeof(said)) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    pid = -1;
+  if (saver.pid > 0 && ::read(saver.output, said, sizeof(said)) != sizeof(said)) {
+    kill_now(saver);
+    return -1;
   }
-  ::close(out[0]);
-  return pid;
+  ::close(saver.output);
+  return saver.pid;
 }
-
-unsigned seed() {
-  const char* chosen = std::getenv("KAROM_CRASH_SEED");
-  return chosen != nullptr ? static_cast<unsigned>(std::strtoul(chosen, nullptr, 10))
-                           : std::random_device{}();
-}
-
-// Where a kill left the save: counted to show that the kills landed all over it.
-struct Moments {
-  int between_saves = 0;
-  int before_commit = 0;
-  int after_commit = 0;
-
-  // Counts the moment from the temporaries of the first and the second file that the kill left.
-  void count(int first, int second) {
-    if (first > 0) {
-      ++before_commit;
-    } else if (second > 0) {
-      ++after_commit;
-    } else {
-      ++between_saves;
-    }
-  }
-};
 
 class KilledWhileSaving : public InFolder {};
 
 TEST_F(KilledWhileSaving, BothFilesAlwaysHoldOneWholeTable) {
-  const unsigned chosen = seed();
-  std::printf("seed %u (KAROM_CRASH_SEED=%u repeats these moments)\n", chosen, chosen);
+  const unsigned chosen = crash_seed();
   std::mt19937 random(chosen);
   std::uniform_int_distribution<int> wait(0, kLongestWaitMicros);
   Moments moments;
