@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/frame.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
 

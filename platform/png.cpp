@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/frame.h"
 #include "platform/graphics.h"
 
 namespace hosts {

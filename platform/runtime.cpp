@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "mouse_state.h"
+#include "platform/frame.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/sight.h"

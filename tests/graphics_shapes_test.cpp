@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/frame.h"
 #include "platform/graphics.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "lista.h"
 #include "miraton.h"
 #include "platform/dos.h"
+#include "platform/frame.h"
 #include "platform/graphics.h"
 #include "scenario.h"
 

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/frame.h"
+
 namespace {
 
 constexpr int kStride = gfx::kWidth + 3;  // rows with padding, as a texture's may have

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphics/fonts.h"
+#include "platform/frame.h"
 #include "platform/graphics.h"
 
 namespace {

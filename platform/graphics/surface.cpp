@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "fonts.h"
+#include "platform/frame.h"
 
 namespace gfx {
 namespace surface {

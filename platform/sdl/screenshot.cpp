@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/frame.h"
 #include "platform/graphics.h"
 #include "png.h"
 

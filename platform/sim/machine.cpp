@@ -5,6 +5,7 @@
 #include <fstream>
 #include <utility>
 
+#include "platform/frame.h"
 #include "platform/graphics.h"
 #include "png.h"
 

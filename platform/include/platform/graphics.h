@@ -2,19 +2,10 @@
 // game draws on it. Everything is clipped at the edges of the picture.
 #pragma once
 
-#include <array>
-#include <cstdint>
-
 namespace gfx {
 
 inline constexpr int kWidth = 640;
 inline constexpr int kHeight = 480;
-
-// The 16 colours as 0xRRGGBB, by colour number.
-inline constexpr std::array<std::uint32_t, 16> kPalette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
 
 // Opens the surface, cleared to black, with the default styles (colour 15, solid fill 15,
 // thin lines, font 0 at size 1) and loads the fonts. A missing font file ends the program:
@@ -56,10 +47,5 @@ int textwidth(const char* text);
 // Whether the current font has a glyph for the CP437 code: a code without one shows as nothing.
 bool hasglyph(unsigned char code);
 int textheight(const char* text);
-
-// The picture, one palette index (0..15) per pixel, row after row.
-const std::uint8_t* pixels();
-// A count that changes whenever the picture does.
-std::uint64_t version();
 
 }  // namespace gfx
