@@ -1,5 +1,5 @@
 // The real host: the clock, the poll and wait rules, and the process's end.
-#include "host.h"
+#include "sdl/host.h"
 
 #include <SDL.h>
 #include <sys/prctl.h>

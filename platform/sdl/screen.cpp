@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "host.h"
 #include "picture.h"
 
 namespace sdl {

@@ -8,18 +8,13 @@
 
 #include "picture.h"
 #include "platform/host.h"
+#include "sdl/host.h"
 #include "view.h"
 
 struct SDL_Window;
 struct SDL_Surface;
 
 namespace sdl {
-
-// How the window opens.
-struct WindowStart {
-  bool fullscreen = false;
-  int scale = 0;  // the window's whole scale, at most the largest that fits; 0: that largest
-};
 
 class Screen {
  public:

@@ -1,6 +1,6 @@
 // The test host: virtual clock, lockstep turns between the program and the test, recorded
 // speaker and pictures.
-#include "machine.h"
+#include "sim/machine.h"
 
 #include <fstream>
 #include <utility>

@@ -1,6 +1,6 @@
 // The browser host: the clock, polls and waits that hand the main thread back to the page, the
 // picture on the canvas, and the end of the program.
-#include "host.h"
+#include "web/host.h"
 
 #include <emscripten.h>
 

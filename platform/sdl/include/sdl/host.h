@@ -5,9 +5,14 @@
 #include <string>
 
 #include "platform/host.h"
-#include "screen.h"
 
 namespace sdl {
+
+// How the window opens.
+struct WindowStart {
+  bool fullscreen = false;
+  int scale = 0;  // the window's whole scale, at most the largest that fits; 0: that largest
+};
 
 // How the player asked the game to start.
 struct Settings {
