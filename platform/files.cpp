@@ -64,7 +64,7 @@ bool write_all(int fd, std::string_view bytes) {
 }
 
 constexpr auto kLockWait = std::chrono::seconds(1);
-constexpr auto kLockRetry = std::chrono::milliseconds(2);
+constexpr auto kLockRetry = std::chrono::microseconds(250);
 constexpr std::size_t kTagLength = 16;
 constexpr std::string_view kTemporaryEnd = ".tmp";
 constexpr int kTagTries = 4;

@@ -73,11 +73,11 @@ TEST_F(KilledWhileSaving, BothFilesAlwaysHoldOneWholeTable) {
               kKills, moments.between_saves, moments.before_commit, moments.after_commit, best);
 }
 
-// Two copies of the game in one folder enter scores at the same moments, over and over: every
-// entry of both is kept (the table ends as the ten best of all of them), and whenever a third
-// process takes the lock the files hold one whole table.
+// Two copies of the game in one folder enter scores at the same moments, over and over, while a
+// third starts up again and again: every entry of both is kept (the table ends as the ten best
+// of all of them), and whenever the lock is taken the files hold one whole table.
 TEST_F(KilledWhileSaving, TwoCopiesSavingAtOnceKeepEveryEntry) {
-  constexpr int kEntries = 300;
+  constexpr int kEntries = 2000;
   abrefichero();
   const pid_t a = start_saver({"A", "1", std::to_string(kEntries)});
   const pid_t b = start_saver({"B", "2", std::to_string(kEntries)});
@@ -85,6 +85,7 @@ TEST_F(KilledWhileSaving, TwoCopiesSavingAtOnceKeepEveryEntry) {
   ASSERT_GT(b, 0);
   int looks = 0;
   for (int ended = 0; ended < 2;) {
+    abrefichero();  // a third copy starting up meanwhile
     {
       std::string error;
       const std::optional<files::Lock> lock = files::Lock::take("karomzun.lock", error);
