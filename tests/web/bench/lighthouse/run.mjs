@@ -2,7 +2,7 @@
 // mobile and desktop presets: the median of three runs each, and the audits that lost points.
 // Run after scripts/web-build:
 //   (cd tests/web/bench/lighthouse && npm ci) && node tests/web/bench/lighthouse/run.mjs
-// Chromium is Debian's unless CHROME_PATH names another.
+// Chromium is Debian's unless CHROME_PATH names another; KAROM_WEB_SITE names another site.
 import {dirname, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 
@@ -12,7 +12,8 @@ import desktopConfig from 'lighthouse/core/config/desktop-config.js';
 
 import {serve} from '../../support/server.mjs';
 
-const site = resolve(dirname(fileURLToPath(import.meta.url)), '../../../../build-web/site');
+const site = process.env.KAROM_WEB_SITE ??
+             resolve(dirname(fileURLToPath(import.meta.url)), '../../../../build-web/site');
 const kRuns = 3;
 // The least score of each category that the page keeps.
 const kWanted = {'performance': 95, 'accessibility': 100, 'best-practices': 100, 'seo': 95};
