@@ -1,7 +1,8 @@
 #!/bin/bash
 # SIGTERM and SIGINT end the game in its window as "Salir" does: exit status 0, promptly, the
 # hall of fame as it was and no temporary file left, whether the game stands in the menu, in a
-# game or in the story; each case twice.
+# game or in the story; each case twice. A folder holding a FIFO and a link to /dev/zero in the
+# score files' places brings the menu up all the same, and SIGTERM ends it with both left there.
 # Usage: signals_test.sh GAME STORY
 set -u
 game=$(realpath "$1") story=$(realpath "$2")
@@ -50,8 +51,24 @@ ends_on() {
   ls ./*.tmp >/dev/null 2>&1 && fail "SIG$1 in the $2: temporary files left: $(ls ./*.tmp)"
 }
 
+# not_the_games: the score files' places taken by a FIFO and by a link to /dev/zero.
+not_the_games() {
+  rm -f puntos.dat zundis.dat
+  mkfifo puntos.dat
+  ln -s /dev/zero zundis.dat
+  launch "$game"
+  for _ in $(seq 30); do in_menu && break; sleep 0.1; done
+  in_menu || fail "a FIFO and /dev/zero in the files' places: no menu in the window"
+  kill -s TERM "$app_pid"
+  ended_with 0
+  [ -p puntos.dat ] && [ "$(readlink zundis.dat)" = /dev/zero ] ||
+    fail "the FIFO or the link to /dev/zero was replaced"
+  rm -f puntos.dat zundis.dat
+}
+
 cd "$work" || exit 1
 start_screen 1024x768
+not_the_games
 for _ in 1 2; do
   for where in menu game story; do
     for signal in TERM INT; do
