@@ -63,17 +63,25 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
+// Reads what is left of `fd` into `bytes`, stopping once it holds more than `limit`; false, with
+// errno set, on a read error.
+bool read_up_to(int fd, std::size_t limit, std::string& bytes) {
+  char buffer[4096];
+  while (bytes.size() <= limit) {
+    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count == 0) return true;
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return false;
+    bytes.append(buffer, static_cast<std::size_t>(count));
+  }
+  return true;
+}
+
 constexpr auto kLockWait = std::chrono::seconds(1);
 constexpr auto kLockRetry = std::chrono::microseconds(250);
 constexpr std::size_t kTagLength = 16;
 constexpr std::string_view kTemporaryEnd = ".tmp";
 constexpr int kTagTries = 4;
-
-// A temporary of a save that was under way in the folder: the index of its file and its tag.
-struct Leftover {
-  std::size_t file;
-  std::string tag;
-};
 
 // A file of the current directory, as lstat sees it; nothing when there is none.
 std::optional<struct stat> status_of(const std::string& path) {
@@ -141,8 +149,8 @@ int create_fresh(const std::string& path) {
   return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
 }
 
-// Writes `bytes` to the fresh file `fd`, synced to the disk; on failure the reason goes to
-// `error`.
+// Writes `bytes` to the fresh temporary `file` at `path`, synced to the disk, and closes it; on
+// failure the reason goes to `error`.
 bool write_synced(Descriptor& file, const std::string& path, std::string_view bytes,
                   std::string& error) {
   if (!write_all(file.get(), bytes) || ::fsync(file.get()) != 0 || !file.close()) {
@@ -218,15 +226,9 @@ bool lock_within(int fd) {
 
 std::optional<std::string> read(const std::string& path) {
   Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) return std::nullopt;
   std::string bytes;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
-    if (count == 0) return bytes;
-    if (count < 0 && errno != EINTR) return std::nullopt;
-    if (count > 0) bytes.append(buffer, static_cast<std::size_t>(count));
-  }
+  if (file.get() < 0 || !read_up_to(file.get(), std::string::npos, bytes)) return std::nullopt;
+  return bytes;
 }
 
 Small read_small(const std::string& name, std::size_t limit) {
@@ -243,17 +245,9 @@ Small read_small(const std::string& name, std::size_t limit) {
   if (::fstat(file.get(), &status) != 0) return refused(std::strerror(errno));
   if (!S_ISREG(status.st_mode)) return refused("not a regular file");
   Small small{Found::read, {}, {}};
-  char buffer[4096];
-  for (;;) {
-    const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
-    if (count == 0) return small;
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return refused(std::strerror(errno));
-    small.bytes.append(buffer, static_cast<std::size_t>(count));
-    if (small.bytes.size() > limit) {
-      return refused("longer than " + std::to_string(limit) + " bytes");
-    }
-  }
+  if (!read_up_to(file.get(), limit, small.bytes)) return refused(std::strerror(errno));
+  if (small.bytes.size() > limit) return refused("longer than " + std::to_string(limit) + " bytes");
+  return small;
 }
 
 std::optional<Lock> Lock::take(const std::string& name, std::string& error) {
