@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cases.h"
 #include "grafico.h"
 #include "miraton.h"
 #include "platform/dos.h"
@@ -296,4 +297,4 @@ INSTANTIATE_TEST_SUITE_P(Windows, WindowClear,
                                            Ventana{"upper_right", 505, 120, 13},
                                            Ventana{"lower_left", 135, 360, 1},
                                            Ventana{"lower_right", 505, 360, 6}),
-                         [](const auto& caso) { return std::string(caso.param.nombre); });
+                         ByName{});

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cases.h"
 #include "lista.h"
 #include "miraton.h"
 #include "platform/dos.h"
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"between_places_3_and_4", kEscalera, 55, 4},
                       PlaceCase{"equal_to_the_last", kEscalera, 5, 9},
                       PlaceCase{"lower_than_all", kEscalera, 4, -1}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    ByName{});
 
 TEST(MakingRoom, MovesTheEntriesAboveTheLastDownAndLosesTheLast) {
   Tabla tabla = kEscalera;
@@ -215,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                    m.key(Key::Enter);
                  },
                  "UN_ZUNDI", false}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    ByName{});
 
 // Every character that the entry takes shows on the row: a name of a single º is not blank.
 class OneSignName : public Entry, public ::testing::WithParamInterface<const char*> {};
@@ -277,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(Table, WideScores,
                                            WideCase{"over_the_widest_negative", -30000},
                                            WideCase{"over_five_digits", 31000},
                                            WideCase{"short_over_four_digits", 5}),
-                         [](const auto& param_info) { return std::string(param_info.param.name); });
+                         ByName{});
 
 // The part of the screen where the rows' names and scores stand; the backdrop's circles stay
 // outside it.

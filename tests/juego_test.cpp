@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "cases.h"
 #include "juego.h"
 #include "karomzun.h"
 #include "lista.h"
@@ -20,14 +21,6 @@
 #include "timer.h"
 
 namespace {
-
-// Names a case of a table after its `nombre`.
-struct PorNombre {
-  template <class T>
-  std::string operator()(const ::testing::TestParamInfo<T>& caso) const {
-    return caso.param.nombre;
-  }
-};
 
 jugador tabla[NUM_JUGADORES];
 int nivel_de_juego = 15;
@@ -243,7 +236,7 @@ TEST_P(FinDelTiempo, WithoutHitsTheGameEndsAfter910TicksWithTheReplayQuestion) {
 INSTANTIATE_TEST_SUITE_P(Pregunta, FinDelTiempo,
                          ::testing::Values(Final{"Si", {ENTER}, 2}, Final{"No", {TAB, ENTER}, 0},
                                            Final{"SiAgain", {TAB, TAB, ENTER}, 2}),
-                         PorNombre{});
+                         ByName{});
 
 TEST_F(Juego, TwentyBoresBuyFiftySecondsMore) {
   siguiente_figura();
@@ -415,7 +408,7 @@ INSTANTIATE_TEST_SUITE_P(TeclasYBarra, Sonido,
                          ::testing::Values(tecleando("Key", "s"), tecleando("ShiftKey", "S"),
                                            pulsando("DeleteKey", input::Key::Delete),  // 0, 83
                                            en_la_barra(240)),
-                         PorNombre{});
+                         ByName{});
 
 class Pausa : public Juego, public ::testing::WithParamInterface<Accion> {};
 
@@ -453,7 +446,7 @@ INSTANTIATE_TEST_SUITE_P(TeclasYBarra, Pausa,
                          ::testing::Values(tecleando("Key", "p"), tecleando("ShiftKey", "P"),
                                            pulsando("DownKey", input::Key::Down),  // 0, 80
                                            en_la_barra(395)),
-                         PorNombre{});
+                         ByName{});
 
 class FinEnPausa : public Juego, public ::testing::WithParamInterface<bool> {};
 
@@ -573,7 +566,7 @@ INSTANTIATE_TEST_SUITE_P(TeclasYBarra, Ayuda,
                          ::testing::Values(tecleando("Key", "a"), tecleando("ShiftKey", "A"),
                                            pulsando("F7Key", input::Key::F7),  // 0, 65
                                            en_la_barra(550)),
-                         PorNombre{});
+                         ByName{});
 
 // --- The top bar acts on the release that follows a press over an item.
 
@@ -626,7 +619,7 @@ INSTANTIATE_TEST_SUITE_P(Items, BarraSuperior,
                                            Item{"Sonido", 240, Efecto::silencio},
                                            Item{"Pausa", 395, Efecto::pausa},
                                            Item{"Ayuda", 550, Efecto::ayuda}),
-                         PorNombre{});
+                         ByName{});
 
 TEST_F(Juego, TheKeyThatClosesTheHelpActsNext) {
   siguiente_figura();
@@ -683,6 +676,6 @@ INSTANTIATE_TEST_SUITE_P(Finales, SalonDeLaFama,
                                            Entrada{"EscSalirWithZero", Golpe::ninguno, true, false},
                                            Entrada{"EscSalirWithMinusOne", Golpe::zundi, true,
                                                    false}),
-                         PorNombre{});
+                         ByName{});
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "cases.h"
 #include "platform/dos.h"
 #include "scenario.h"
 
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                   m.key(Key::Delete);
                 },
                 {0, 71, 0, 82, 0, 83}}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    ByName{});
 
 TEST_F(Keyboard, HoldsFifteenKeysAndDropsTheRest) {
   const auto read = read_after([](sim::Machine& m) { m.type("abcdefghijklmnopq"); });

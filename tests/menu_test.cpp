@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cases.h"
 #include "karomzun.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
@@ -280,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Niveles,
                                                     m.run_for(seconds(1));
                                                     m.release();
                                                   }}),
-                         [](const auto& caso) { return std::string(caso.param.nombre); });
+                         ByName{});
 
 // A way from the menu to another screen and back.
 struct Vuelta {
@@ -312,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Vuelta{"zundis_closed_by_escape", kZundis, Key::Escape},
                       Vuelta{"historia_closed_by_enter", kHistoria, Key::Enter},
                       Vuelta{"historia_closed_by_escape", kHistoria, Key::Escape}),
-    [](const auto& caso) { return std::string(caso.param.nombre); });
+    ByName{});
 
 // Space with the pointer in various places: the arrow's row in the 300 ms after it, at every
 // frame.
@@ -357,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
         Espacio{"pointer_on_the_level_row_after_a_long_press", en_fila(kDificultad), ms(700), true,
                 kDificultad, kDificultad},
         Espacio{"pointer_outside_every_box", kFuera, ms(150), false, kDificultad, kJugar}),
-    [](const auto& caso) { return std::string(caso.param.nombre); });
+    ByName{});
 
 // Ways out of the program from the menu; each ends it at once with status 0.
 struct Salida {
@@ -399,7 +400,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Salidas,
                                                     m.move(en_fila(kSalir).x, en_fila(kSalir).y);
                                                     m.press();
                                                   }}),
-                         [](const auto& caso) { return std::string(caso.param.nombre); });
+                         ByName{});
 
 TEST_F(Menu, PressOnJugarLeavesTheMenuBeforeTheRelease) {
   espera_flecha();

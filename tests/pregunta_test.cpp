@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cases.h"
 #include "grafico.h"
 #include "miramenu.h"
 #include "miraton.h"
@@ -10,14 +11,6 @@
 #include "scenario.h"
 
 namespace {
-
-// Names a case of a table after its `nombre`.
-struct PorNombre {
-  template <class T>
-  std::string operator()(const ::testing::TestParamInfo<T>& caso) const {
-    return caso.param.nombre;
-  }
-};
 
 int respuesta = 0;  // what the dialog answered; 0 while it runs
 
@@ -163,6 +156,6 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"ClickOnTheBoundOfNo", {clic(375, 250), clic(360, 265)}, 0},
         Caso{"HeldOnSiPicksNothingYet", {baja(260, 250), espera(1000)}, 0},
         Caso{"HeldOnSiPicksAtTheRelease", {tecla(TAB), baja(260, 250), espera(1000), sube()}, 1}),
-    PorNombre{});
+    ByName{});
 
 }  // namespace

@@ -11,12 +11,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cases.h"
 #include "fichero.h"
 #include "lista.h"
 #include "miraton.h"
@@ -37,15 +36,6 @@ std::string repeat(const std::string& text, int times) {
   std::string out;
   for (int i = 0; i < times; ++i) out += text;
   return out;
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_file(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 // A file's content, or a directory standing in its place.
@@ -97,14 +87,6 @@ std::vector<int> scores_then_zeros(std::vector<int> scores) {
   return scores;
 }
 
-std::vector<fs::path> temporaries(const fs::path& folder) {
-  std::vector<fs::path> found;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.path().extension() == ".tmp" && entry.is_regular_file()) found.push_back(entry);
-  }
-  return found;
-}
-
 class ScoreFiles : public Scenario {};
 
 TEST_F(ScoreFiles, AFirstRunCreatesBothFilesWithTheirDefaults) {
@@ -113,7 +95,7 @@ TEST_F(ScoreFiles, AFirstRunCreatesBothFilesWithTheirDefaults) {
   EXPECT_EQ(read_file("zundis.dat"), repeat(kNoName, 10));
   EXPECT_EQ(read_file("puntos.dat").size(), 20U);
   EXPECT_EQ(read_file("zundis.dat").size(), 110U);
-  EXPECT_TRUE(temporaries(folder()).empty());
+  EXPECT_EQ(temporaries(), 0);
 }
 
 TEST_F(ScoreFiles, OnlyTheMissingFileIsCreated) {
@@ -146,7 +128,7 @@ TEST_F(ScoreFiles, AFirstEntryOfSevenByAPlayerWhoTypedNothing) {
   ASSERT_TRUE(m.run_until([&] { return saved; }, seconds(2)));
   EXPECT_EQ(read_file("puntos.dat"), "7 0 0 0 0 0 0 0 0 0 ");
   EXPECT_EQ(read_file("zundis.dat"), "UN_ZUNDI " + repeat(kNoName, 9));
-  EXPECT_TRUE(temporaries(folder()).empty());
+  EXPECT_EQ(temporaries(), 0);
 }
 
 // Ten entries saved one by one, each scoring more than the last, make a table that reads back
@@ -242,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                                text("a b c d e f g h i j k"),
                                {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
                                {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    ByName{});
 
 INSTANTIATE_TEST_SUITE_P(
     Hostile, Reading,
@@ -285,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                  FileContent::directory(),
                  {},
                  {}}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    ByName{});
 
 TEST_F(ScoreFiles, MissingFilesLoadTheDefaults) {
   const Tabla tabla = read_table();
@@ -411,7 +393,7 @@ TEST_P(FolderStates, AreLeftInPlaceAndNeverSavedOver) {
   EXPECT_NE(result.said.find("could not save the hall of fame"), std::string::npos) << result.said;
   EXPECT_EQ(result.table,
             std::string(c.file) == "puntos.dat" ? kDefaultScoresOldNames : kOldScoresDefaultNames);
-  EXPECT_TRUE(temporaries(folder()).empty());
+  EXPECT_EQ(temporaries(), 0);
 }
 
 void unreadable(const fs::path& path) {
@@ -447,7 +429,7 @@ INSTANTIATE_TEST_SUITE_P(
                               [](const fs::path& p) { fs::create_directory(p); }},
                       Refused{"scores_a_link_to_nothing", "puntos.dat",
                               [](const fs::path& p) { link_to("gone", p); }}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    ByName{});
 
 // The foot of the hall of fame's screen, where it says why the table is not the one saved.
 int notice_pixels(const sim::Machine& m) {
@@ -548,7 +530,7 @@ class FailedSave : public ScoreFiles {
     EXPECT_EQ(read_file(folder() / "zundis.dat"), kOldNames);
     EXPECT_NE(result.said.find("could not save the hall of fame"), std::string::npos)
         << result.said;
-    EXPECT_TRUE(temporaries(folder()).empty());
+    EXPECT_EQ(temporaries(), 0);
   }
 };
 

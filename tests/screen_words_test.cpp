@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cases.h"
 #include "fichero.h"
 #include "grafico.h"
 #include "lista.h"
@@ -277,7 +278,6 @@ TEST_P(ScreenWords, ReadAsOnTheOldGamesScreens) {
   show(game);  // a failure's picture is the game's
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ScreenWords, ::testing::ValuesIn(kScreens),
-                         [](const auto& screen) { return std::string(screen.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenWords, ::testing::ValuesIn(kScreens), ByName{});
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The three speaker sweeps: every tone, its time, and the silence after.
 #include <vector>
 
+#include "cases.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "scenario.h"
@@ -44,6 +45,6 @@ INSTANTIATE_TEST_SUITE_P(Speaker, Sweeps,
                          ::testing::Values(Barrido{"musica", musica, 1000, 50, 20, 2},
                                            Barrido{"musica2", musica2, 2000, 200, 10, 5},
                                            Barrido{"musica3", musica3, 1000, 100, 30, 2}),
-                         [](const auto& caso) { return std::string(caso.param.nombre); });
+                         ByName{});
 
 }  // namespace

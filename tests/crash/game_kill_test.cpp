@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "children.h"
-#include "folder.h"
+#include "scenario.h"
 #include "tables.h"
 
 namespace {

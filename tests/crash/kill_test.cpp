@@ -18,8 +18,8 @@
 
 #include "children.h"
 #include "fichero.h"
-#include "folder.h"
 #include "platform/files.h"
+#include "scenario.h"
 #include "tables.h"
 
 namespace {

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "cases.h"
 #include "fichero.h"
-#include "folder.h"
+#include "scenario.h"
 #include "tables.h"
 
 namespace {
@@ -93,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  "---------- ---",
                  {kOld.puntos, default_names()}}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    ByName{});
 
 class RecoveryOf : public InFolder {};
 

@@ -1,7 +1,5 @@
-// Working folder and failure pictures for scenario tests.
+// Failure pictures for scenario tests, and what their programs do at start-up.
 #include "scenario.h"
-
-#include <unistd.h>
 
 #include <string>
 
@@ -11,9 +9,6 @@
 #include "platform/graphics.h"
 #include "timer.h"
 
-namespace {
-
-// Suite and test name, fit for a file name.
 std::string test_name() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "." + info->name();
@@ -23,17 +18,7 @@ std::string test_name() {
   return name;
 }
 
-}  // namespace
-
-Scenario::Scenario() {
-  const std::string name = test_name();
-  folder_ = std::filesystem::temp_directory_path() /
-            ("karomzun-" + name + "-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(folder_);
-  std::filesystem::create_directories(folder_);
-  std::filesystem::current_path(folder_);
-}
-
+// The machine ends before the folder it worked in goes.
 Scenario::~Scenario() {
   if (machine_ != nullptr && HasFailure()) {
     const std::filesystem::path shots = KAROM_TEST_SHOTS;
@@ -41,8 +26,6 @@ Scenario::~Scenario() {
     machine_->save_png(shots / (test_name() + ".png"));
   }
   machine_.reset();
-  std::filesystem::current_path(std::filesystem::temp_directory_path());
-  std::filesystem::remove_all(folder_);
 }
 
 sim::Machine& Scenario::start(std::function<void()> program, sim::Options options) {

@@ -1,5 +1,6 @@
-// A test that runs a program on the sim host in a fresh working folder of its own; when the
-// test fails, the picture is saved as test-shots/<suite>.<test>.png in the build folder.
+// Tests in a fresh working folder of their own, and tests that run a program on the sim host
+// there; when such a test fails, the picture is saved as test-shots/<suite>.<test>.png in the
+// build folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,21 +8,33 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
+#include "folder.h"
 #include "sim/machine.h"
 
-class Scenario : public ::testing::Test {
+// The running test's suite and name, fit for a file name.
+std::string test_name();
+
+class InFolder : public ::testing::Test {
  protected:
-  Scenario();
+  InFolder() : folder_(test_name()) {}
+
+  const std::filesystem::path& folder() const { return folder_.path(); }
+
+ private:
+  ScratchFolder folder_;
+};
+
+class Scenario : public InFolder {
+ protected:
   ~Scenario() override;
 
   // Starts `program` on a new machine; nothing runs before the first run_for or run_until.
   sim::Machine& start(std::function<void()> program, sim::Options options = {});
   sim::Machine& machine() { return *machine_; }
-  const std::filesystem::path& folder() const { return folder_; }
 
  private:
-  std::filesystem::path folder_;
   std::unique_ptr<sim::Machine> machine_;
 };
 
