@@ -24,10 +24,10 @@ void comprueba(const jugador& j) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   scratch::put("zundis.dat", data, size);
   const auto leida = lee_tabla();
-  for (std::size_t i = 0; i < NUM_JUGADORES; ++i) comprueba(leida[i]);
+  for (std::size_t i = 0; i < kNumJugadores; ++i) comprueba(leida[i]);
   guarda_entrada(leida.get());
   const auto releida = lee_tabla();
-  for (std::size_t i = 0; i < NUM_JUGADORES; ++i) {
+  for (std::size_t i = 0; i < kNumJugadores; ++i) {
     if (std::strcmp(releida[i].nombre, leida[i].nombre) != 0) {
       scratch::broken("a name reads back the same");
     }

@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto leida = lee_tabla();
   guarda_entrada(leida.get());
   const auto releida = lee_tabla();
-  for (std::size_t i = 0; i < NUM_JUGADORES; ++i) {
+  for (std::size_t i = 0; i < kNumJugadores; ++i) {
     if (releida[i].puntuacion != leida[i].puntuacion)
       scratch::broken("a score reads back the same");
   }

@@ -9,8 +9,8 @@
 #include "platform/graphics.h"
 
 inline std::unique_ptr<jugador[]> lee_tabla() {
-  auto tabla = std::make_unique<jugador[]>(NUM_JUGADORES);
-  std::memset(tabla.get(), 'X', sizeof(jugador) * NUM_JUGADORES);  // whatever was there before
+  auto tabla = std::make_unique<jugador[]>(kNumJugadores);
+  std::memset(tabla.get(), 'X', sizeof(jugador) * kNumJugadores);  // whatever was there before
   lee_fpuntos(tabla.get());
   lee_fnombre(tabla.get());
   return tabla;
@@ -26,7 +26,7 @@ inline void guarda_entrada(jugador* tabla) {
     return true;
   }();
   (void)abierta;
-  desplaza_jugadores(tabla, NUM_JUGADORES - 1);
+  desplaza_jugadores(tabla, kNumJugadores - 1);
   std::memcpy(tabla[0].nombre, "NUEVO", sizeof("NUEVO"));
   tabla[0].puntuacion = 32767;
   escribefichero(tabla, 0);

@@ -122,13 +122,13 @@ bool lee_palabra(Texto& texto, char (&nombre)[sizeof(jugador::nombre)]) {
 
 std::string texto_de_puntos(const jugador* jugadores) {
   std::string texto;
-  for (int i = 0; i < NUM_JUGADORES; ++i) texto += std::to_string(jugadores[i].puntuacion) + ' ';
+  for (int i = 0; i < kNumJugadores; ++i) texto += std::to_string(jugadores[i].puntuacion) + ' ';
   return texto;
 }
 
 std::string texto_de_nombres(const jugador* jugadores) {
   std::string texto;
-  for (int i = 0; i < NUM_JUGADORES; ++i) {
+  for (int i = 0; i < kNumJugadores; ++i) {
     const char* nombre = jugadores[i].nombre;
     texto.append(nombre, strnlen(nombre, sizeof(jugadores[i].nombre))) += ' ';
   }
@@ -146,20 +146,20 @@ files::Small lee_fichero(const char* nombre) { return files::read_small(nombre, 
 
 // Entries that the bytes do not supply keep the score 0.
 void carga_puntos(jugador* jugadores, std::string bytes) {
-  for (int i = 0; i < NUM_JUGADORES; ++i) jugadores[i].puntuacion = 0;
+  for (int i = 0; i < kNumJugadores; ++i) jugadores[i].puntuacion = 0;
   Texto texto{std::move(bytes)};
-  for (int i = 0; i < NUM_JUGADORES && lee_numero(texto, jugadores[i].puntuacion); ++i) {
+  for (int i = 0; i < kNumJugadores && lee_numero(texto, jugadores[i].puntuacion); ++i) {
   }
 }
 
 // Entries that the bytes do not supply keep the name of ten hyphens.
 void carga_nombres(jugador* jugadores, std::string bytes) {
   static_assert(sizeof(kSinNombre) == sizeof(jugador::nombre));
-  for (int i = 0; i < NUM_JUGADORES; ++i) {
+  for (int i = 0; i < kNumJugadores; ++i) {
     std::memcpy(jugadores[i].nombre, kSinNombre, sizeof(kSinNombre));
   }
   Texto texto{std::move(bytes)};
-  for (int i = 0; i < NUM_JUGADORES && lee_palabra(texto, jugadores[i].nombre); ++i) {
+  for (int i = 0; i < kNumJugadores && lee_palabra(texto, jugadores[i].nombre); ++i) {
   }
 }
 
@@ -207,11 +207,11 @@ void inicia(const files::Lock& cerrojo, const char* nombre, const std::string& c
 }
 
 void inicia_fpuntos(const files::Lock& cerrojo) {
-  inicia(cerrojo, kPuntos, repite("0 ", NUM_JUGADORES));
+  inicia(cerrojo, kPuntos, repite("0 ", kNumJugadores));
 }
 
 void inicia_fnombre(const files::Lock& cerrojo) {
-  inicia(cerrojo, kNombres, repite(std::string(kSinNombre) + ' ', NUM_JUGADORES));
+  inicia(cerrojo, kNombres, repite(std::string(kSinNombre) + ' ', kNumJugadores));
 }
 
 // Under the folder's lock, with any save cut short settled first: the entry at `puesto` goes
@@ -220,12 +220,12 @@ void inicia_fnombre(const files::Lock& cerrojo) {
 bool guarda_entrada(jugador* jugadores, int puesto, std::string& error) {
   const std::optional<files::Lock> cerrojo = files::Lock::take(kCerrojo, error);
   if (!cerrojo || !files::recover(*cerrojo, kFicheros, error)) return false;
-  jugador en_disco[NUM_JUGADORES];
+  jugador en_disco[kNumJugadores];
   if (!lee_tabla(en_disco, error)) return false;
   const jugador& nuevo = jugadores[puesto];
   const int sitio = calcula_puesto(en_disco, nuevo.puntuacion);
   if (sitio != -1) {
-    desplaza_jugadores(en_disco, NUM_JUGADORES - 1 - sitio);
+    desplaza_jugadores(en_disco, kNumJugadores - 1 - sitio);
     en_disco[sitio] = nuevo;
     if (!escribe_tabla(*cerrojo, en_disco, error)) return false;
   }

@@ -113,7 +113,7 @@ int inicio(int* nivel) {
 
 void karomzun() {
   int nivel = 15;
-  jugador jugadores[NUM_JUGADORES] = {};
+  jugador jugadores[kNumJugadores] = {};
   reinicia_timer();
   int GraphDriver = 0;
   int GraphMode = 0;

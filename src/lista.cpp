@@ -55,14 +55,14 @@ int lee_tecla() {
 }  // namespace
 
 int calcula_puesto(const jugador* jugadores, int puntos) {
-  for (int puesto = 0; puesto < NUM_JUGADORES; ++puesto) {
+  for (int puesto = 0; puesto < kNumJugadores; ++puesto) {
     if (jugadores[puesto].puntuacion <= puntos) return puesto;
   }
   return -1;
 }
 
 void desplaza_jugadores(jugador* jugadores, int veces) {
-  for (int puesto = NUM_JUGADORES - 1; puesto >= NUM_JUGADORES - veces && puesto > 0; --puesto) {
+  for (int puesto = kNumJugadores - 1; puesto >= kNumJugadores - veces && puesto > 0; --puesto) {
     std::memcpy(jugadores[puesto].nombre, jugadores[puesto - 1].nombre, sizeof(jugador::nombre));
     jugadores[puesto].puntuacion = jugadores[puesto - 1].puntuacion;
   }
@@ -74,7 +74,7 @@ void escribe(jugador* jugadores, int puntos, int puesto) {
   gfx::settextstyle(1, 0, 1);
   gfx::setcolor(puesto + 1);
   const int fin = fin_de_fila(jugadores[puesto].puntuacion);
-  desplaza_jugadores(jugadores, NUM_JUGADORES - 1 - puesto);
+  desplaza_jugadores(jugadores, kNumJugadores - 1 - puesto);
   jugadores[puesto].puntuacion = static_cast<std::int16_t>(puntos);
   gfx::setfillstyle(1, 0);
   gfx::bar(190, y, fin, y + 23);
@@ -107,7 +107,7 @@ void muestra(const jugador* jugadores) {
   gfx::bar(0, 0, 640, 480);
   entorno_puntuaciones();
   gfx::settextstyle(1, 0, 1);
-  for (int puesto = 0; puesto < NUM_JUGADORES; ++puesto) {
+  for (int puesto = 0; puesto < kNumJugadores; ++puesto) {
     gfx::setcolor(puesto + 1);
     pinta_puntos(jugadores[puesto].puntuacion, puesto);
     gfx::outtextxy(190, fila(puesto), jugadores[puesto].nombre);

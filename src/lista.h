@@ -9,7 +9,7 @@ struct datos {
 };
 using jugador = datos;
 
-inline constexpr int NUM_JUGADORES = 10;
+inline constexpr int kNumJugadores = 10;
 
 // The place that `puntos` earns, 0 to 9, or -1 when all ten entries score more.
 int calcula_puesto(const jugador* jugadores, int puntos);

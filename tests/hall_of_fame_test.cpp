@@ -16,11 +16,11 @@
 namespace {
 
 using input::Key;
-using Tabla = std::array<jugador, NUM_JUGADORES>;
+using Tabla = std::array<jugador, kNumJugadores>;
 
-Tabla tabla_con(const std::array<int, NUM_JUGADORES>& puntos) {
+Tabla tabla_con(const std::array<int, kNumJugadores>& puntos) {
   Tabla tabla{};
-  for (std::size_t i = 0; i < NUM_JUGADORES; ++i) {
+  for (std::size_t i = 0; i < kNumJugadores; ++i) {
     std::string nombre = "J" + std::to_string(i);
     std::snprintf(tabla[i].nombre, sizeof(tabla[i].nombre), "%s", nombre.c_str());
     tabla[i].puntuacion = static_cast<std::int16_t>(puntos[i]);
@@ -70,7 +70,7 @@ TEST(MakingRoom, NoTimesOrLessChangesNothing) {
   for (int veces : {0, -3}) {
     Tabla tabla = kEscalera;
     desplaza_jugadores(tabla.data(), veces);
-    for (std::size_t i = 0; i < NUM_JUGADORES; ++i)
+    for (std::size_t i = 0; i < kNumJugadores; ++i)
       EXPECT_TRUE(iguales(tabla[i], kEscalera[i])) << i;
   }
 }
@@ -367,7 +367,7 @@ TEST_F(Showing, LeavesTheKeyThatClosedIt) {
 TEST_F(Showing, DrawsEachRowInItsColour) {
   sim::Machine& m = show();
   m.run_for(ms(500));
-  for (int p = 0; p < NUM_JUGADORES; ++p) {
+  for (int p = 0; p < kNumJugadores; ++p) {
     int name_pixels = 0;
     int score_pixels = 0;
     for (int y = 150 + 26 * p; y < 150 + 26 * p + 24; ++y) {

@@ -22,7 +22,7 @@
 
 namespace {
 
-jugador tabla[NUM_JUGADORES];
+jugador tabla[kNumJugadores];
 int nivel_de_juego = 15;
 std::vector<int> respuestas;  // what each game answered
 

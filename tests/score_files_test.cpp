@@ -27,7 +27,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Tabla = std::array<jugador, NUM_JUGADORES>;
+using Tabla = std::array<jugador, kNumJugadores>;
 
 const std::string kDefaultScores = "0 0 0 0 0 0 0 0 0 0 ";
 const std::string kNoName = "---------- ";
@@ -78,12 +78,12 @@ std::vector<std::string> names_of(const Tabla& tabla) {
 }
 
 std::vector<std::string> names_then_hyphens(std::vector<std::string> names) {
-  names.resize(NUM_JUGADORES, "----------");
+  names.resize(kNumJugadores, "----------");
   return names;
 }
 
 std::vector<int> scores_then_zeros(std::vector<int> scores) {
-  scores.resize(NUM_JUGADORES, 0);
+  scores.resize(kNumJugadores, 0);
   return scores;
 }
 
@@ -137,7 +137,7 @@ TEST_F(ScoreFiles, ASavedTableReadsBackTheSame) {
   open_surface();
   abrefichero();
   Tabla tabla = read_table();
-  const std::array<const char*, NUM_JUGADORES> names = {"A ",
+  const std::array<const char*, kNumJugadores> names = {"A ",
                                                         "\xA5"
                                                         "and\xA3",
                                                         "ABCDEFGHIJ",
@@ -149,7 +149,7 @@ TEST_F(ScoreFiles, ASavedTableReadsBackTheSame) {
                                                         "\xA6\xA7\xF8",
                                                         "s"};
   for (std::size_t i = names.size(); i-- > 0;) {
-    desplaza_jugadores(tabla.data(), NUM_JUGADORES - 1);
+    desplaza_jugadores(tabla.data(), kNumJugadores - 1);
     std::snprintf(tabla[0].nombre, sizeof(tabla[0].nombre), "%s", names[i]);
     tabla[0].puntuacion = static_cast<std::int16_t>(32767 - 3000 * static_cast<int>(i));
     escribefichero(tabla.data(), 0);
@@ -340,7 +340,7 @@ std::string start_and_save() {
   abrefichero();
   Tabla tabla = read_table();
   std::string loaded = describe(tabla);
-  desplaza_jugadores(tabla.data(), NUM_JUGADORES - 1);
+  desplaza_jugadores(tabla.data(), kNumJugadores - 1);
   std::snprintf(tabla[0].nombre, sizeof(tabla[0].nombre), "%s", "NUEVO");
   tabla[0].puntuacion = 9;
   escribefichero(tabla.data(), 0);

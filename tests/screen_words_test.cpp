@@ -105,7 +105,7 @@ const Words kWords[] = {
      "La historia no est\xA0: falta el fichero historia.txt"},
 };
 
-jugador tabla[NUM_JUGADORES];
+jugador tabla[kNumJugadores];
 
 template <int nivel>
 void menu_screen() {

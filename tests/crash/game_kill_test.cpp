@@ -44,13 +44,13 @@ bool temporary_appears(int watch) {
 int games_in(const Ficheros& f, std::string& why) {
   const std::vector<std::string> scores = items(f.puntos);
   const std::vector<std::string> names = items(f.nombres);
-  if (scores.size() != NUM_JUGADORES || names.size() != NUM_JUGADORES) {
+  if (scores.size() != kNumJugadores || names.size() != kNumJugadores) {
     why = "not ten items";
     return -1;
   }
   Ficheros rebuilt;
   int games = 0;
-  for (std::size_t i = 0; i < NUM_JUGADORES; ++i) {
+  for (std::size_t i = 0; i < kNumJugadores; ++i) {
     const bool game = scores[i] == "1" && names[i] != kNoName;
     const bool none = scores[i] == "0" && names[i] == kNoName;
     if (!(game && games == static_cast<int>(i)) && !none)
@@ -91,7 +91,7 @@ TEST_F(GameKilledWhileSaving, StartsAgainWithAWholeTableAndNoTemporary) {
   int games = 0;
   for (int kill = 1; kill <= kKills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill) + " of seed " + std::to_string(chosen));
-    if (games == NUM_JUGADORES) {  // a full table would hide a mix of two saves
+    if (games == kNumJugadores) {  // a full table would hide a mix of two saves
       std::filesystem::remove("puntos.dat");
       std::filesystem::remove("zundis.dat");
       ASSERT_TRUE(menu_comes_up());

@@ -104,7 +104,7 @@ TEST_F(KilledWhileSaving, TwoCopiesSavingAtOnceKeepEveryEntry) {
     }
   }
   std::vector<int> expected;
-  for (int score = 2 * kEntries; score > 2 * kEntries - NUM_JUGADORES; --score) {
+  for (int score = 2 * kEntries; score > 2 * kEntries - kNumJugadores; --score) {
     expected.push_back(score);
   }
   std::string why;

@@ -48,7 +48,7 @@ struct Leftover {
 
 std::string default_names() {
   std::string names;
-  for (int i = 0; i < NUM_JUGADORES; ++i) names += "---------- ";
+  for (int i = 0; i < kNumJugadores; ++i) names += "---------- ";
   return names;
 }
 
@@ -140,7 +140,7 @@ TEST_F(RecoveryOf, ACommittedSaveIsFinishedBeforeTheNextOne) {
   entra_y_guarda(t, 'C', 2000);
   Tabla expected{};
   pon(expected[0], "C2000", 2000);
-  std::copy_n(tabla('B').begin(), NUM_JUGADORES - 1, expected.begin() + 1);
+  std::copy_n(tabla('B').begin(), kNumJugadores - 1, expected.begin() + 1);
   EXPECT_EQ(read_file("puntos.dat"), ficheros_de(expected).puntos);
   EXPECT_EQ(read_file("zundis.dat"), ficheros_de(expected).nombres);
   EXPECT_EQ(temporaries(), 0);

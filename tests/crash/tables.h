@@ -10,7 +10,7 @@
 #include "fichero.h"
 #include "lista.h"
 
-using Tabla = std::array<jugador, NUM_JUGADORES>;
+using Tabla = std::array<jugador, kNumJugadores>;
 
 // The name of an entry of `puntos` entered by copy `copia` (a capital letter).
 inline std::string nombre_de(char copia, int puntos) { return copia + std::to_string(puntos); }
@@ -51,12 +51,12 @@ inline std::vector<int> whole_table(const Ficheros& f, std::string& why) {
   const std::vector<std::string> scores = items(f.puntos);
   const std::vector<std::string> names = items(f.nombres);
   Tabla t{};
-  if (scores.size() != NUM_JUGADORES || names.size() != NUM_JUGADORES) {
+  if (scores.size() != kNumJugadores || names.size() != kNumJugadores) {
     why = "not ten items";
     return {};
   }
   std::vector<int> values;
-  for (std::size_t i = 0; i < NUM_JUGADORES; ++i) {
+  for (std::size_t i = 0; i < kNumJugadores; ++i) {
     values.push_back(std::stoi(scores[i]));
     pon(t[i], names[i], values.back());
     const bool default_entry = values[i] == 0 && names[i] == "----------";
@@ -72,7 +72,7 @@ inline std::vector<int> whole_table(const Ficheros& f, std::string& why) {
 inline void entra_y_guarda(Tabla& t, char copia, int puntos) {
   const int puesto = calcula_puesto(t.data(), puntos);
   if (puesto == -1) return;
-  desplaza_jugadores(t.data(), NUM_JUGADORES - 1 - puesto);
+  desplaza_jugadores(t.data(), kNumJugadores - 1 - puesto);
   pon(t[static_cast<std::size_t>(puesto)], nombre_de(copia, puntos), puntos);
   escribefichero(t.data(), puesto);
 }
