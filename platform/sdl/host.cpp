@@ -2,6 +2,7 @@
 #include "sdl/host.h"
 
 #include <SDL.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <time.h>
 #include <unistd.h>
@@ -48,7 +49,8 @@ void sleep_precisely(Micros deadline) {
 
 class WindowHost final : public host::Host {
  public:
-  explicit WindowHost(const Settings& settings) : screen_(settings.window) {
+  explicit WindowHost(const Settings& settings)
+      : screen_(settings.window), x_connection_(screen_.x_connection()) {
     if (!settings.mute) speaker_.emplace(since_start);
     prctl(PR_SET_TIMERSLACK, 1UL);  // wake from sleeps on time, not up to 50 us late
   }
@@ -59,24 +61,15 @@ class WindowHost final : public host::Host {
 
   // Looking at the events costs tens of microseconds; a loop of polls looks at most once per
   // spin and then rests until an event comes, or until its answers may change, or until a
-  // held-back picture is due. The last fraction of a millisecond is slept precisely.
+  // held-back picture is due.
   void poll(Micros calm_until) override {
-    const Micros at = now();
-    if (at - looked_at_ < kSpinBeforeRest) return;
-    const Micros until = std::min(calm_until, screen_.held_until());
-    if (until - at >= 1000) {
-      rest(static_cast<int>((until - at) / 1000));
-      return;
-    }
-    if (until > at) sleep_precisely(until);
-    take_events();
+    if (now() - looked_at_ < kSpinBeforeRest) return;
+    rest_until(std::min(calm_until, screen_.held_until()));
   }
 
   void sleep_until(Micros deadline) override {
     take_events();
-    for (Micros left = deadline - now(); left > kPreciseTail; left = deadline - now()) {
-      rest(static_cast<int>((left - kPreciseTail) / 1000) + 1);  // wakes 1 ms early or more
-    }
+    while (deadline - now() > kPreciseTail) rest_until(deadline - kPreciseTail);
     sleep_precisely(deadline);
     take_events();
   }
@@ -103,26 +96,42 @@ class WindowHost final : public host::Host {
   }
 
  private:
-  // Takes in the events that came.
-  void take_events() {
+  // Takes in the events that came; answers whether there were any.
+  bool take_events() {
+    SDL_PumpEvents();
+    bool any = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) dispatch(event, screen_);
-    looked_at_ = now();
-  }
-
-  // Waits up to `millis` for an event, then takes in all that came without looking again.
-  void rest(int millis) {
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, millis) != 0) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
       dispatch(event, screen_);
-      while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-        dispatch(event, screen_);
-      }
+      any = true;
     }
     looked_at_ = now();
+    return any;
+  }
+
+  // Rests until `until` unless an event comes first, then takes in all that came. On X it
+  // waits for the server's connection itself, to the microsecond: SDL's own wait counts whole
+  // milliseconds and sends the window a message of its own for every event that ends it, which
+  // wakes the program a second time.
+  void rest_until(Micros until) {
+    if (take_events()) return;
+    const Micros left = until - now();
+    if (left <= 0) return;
+    if (x_connection_ >= 0) {
+      const timespec timeout{static_cast<time_t>(left / 1'000'000),
+                             static_cast<long>(left % 1'000'000) * 1000};
+      pollfd connection{x_connection_, POLLIN, 0};
+      ppoll(&connection, 1, &timeout, nullptr);
+    } else if (left >= 1000) {
+      SDL_WaitEventTimeout(nullptr, static_cast<int>(left / 1000));  // may end 1 ms early
+    } else {
+      sleep_precisely(until);
+    }
+    take_events();
   }
 
   Screen screen_;
+  const int x_connection_;          // -1: not on X
   std::optional<Speaker> speaker_;  // none when muted
   Micros looked_at_ = 0;            // when the events were last taken in
 };

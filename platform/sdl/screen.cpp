@@ -3,6 +3,7 @@
 #include "screen.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -185,6 +186,15 @@ void Screen::show(const host::Frame& frame, const std::vector<hosts::Area>& area
   }
   if (!sent.empty())
     SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
+}
+
+int Screen::x_connection() const {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    return -1;
+  }
+  return ConnectionNumber(info.info.x11.display);
 }
 
 View Screen::view() const {

@@ -37,6 +37,8 @@ class Screen {
   void warp(int x, int y);
   // Between the window and the whole screen.
   void toggle_fullscreen();
+  // The connection to the X server when the window is on one (input comes in on it), else -1.
+  int x_connection() const;
 
  private:
   std::vector<hosts::Area> changes(const host::Frame& frame, const hosts::Look& wanted) const;
