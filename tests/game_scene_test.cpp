@@ -8,6 +8,7 @@
 #include "cases.h"
 #include "grafico.h"
 #include "miraton.h"
+#include "picture.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "scenario.h"
@@ -37,13 +38,7 @@ class GameScene : public Scenario {
   }
 
   // Colours inside the sign board, inside its frame.
-  std::set<int> sign_colours() const {
-    std::set<int> colores;
-    for (int y = 21; y < 60; ++y) {
-      for (int x = 221; x < 420; ++x) colores.insert(m.pixel(x, y));
-    }
-    return colores;
-  }
+  std::set<int> sign_colours() const { return colours_in(m, {221, 21, 419, 59}); }
 };
 
 TEST_F(GameScene, StandsUnderTheSkyOnTheEarth) {
@@ -266,11 +261,7 @@ class WindowClear : public Scenario, public ::testing::WithParamInterface<Ventan
 
   std::vector<int> picture_at(int stage) {
     EXPECT_TRUE(m.run_until([&] { return etapa == stage; }, seconds(3)));
-    std::vector<int> picture;
-    for (int y = 0; y < gfx::kHeight; ++y) {
-      for (int x = 0; x < gfx::kWidth; ++x) picture.push_back(m.pixel(x, y));
-    }
-    return picture;
+    return pixels_in(m, kWholePicture);
   }
 };
 

@@ -8,6 +8,7 @@
 #include "cases.h"
 #include "lista.h"
 #include "miraton.h"
+#include "picture.h"
 #include "platform/dos.h"
 #include "platform/frame.h"
 #include "platform/graphics.h"
@@ -283,11 +284,7 @@ INSTANTIATE_TEST_SUITE_P(Table, WideScores,
 // The part of the screen where the rows' names and scores stand; the backdrop's circles stay
 // outside it.
 std::vector<int> rows_area(const sim::Machine& m, int first, int last) {
-  std::vector<int> pixels;
-  for (int y = 150 + 26 * first; y < 150 + 26 * last + 24; ++y) {
-    for (int x = 190; x < 500; ++x) pixels.push_back(m.pixel(x, y));
-  }
-  return pixels;
+  return pixels_in(m, {190, 150 + 26 * first, 499, 150 + 26 * last + 23});
 }
 
 TEST_F(Entry, RedrawsOnlyTheRowOfTheNewEntry) {

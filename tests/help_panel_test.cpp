@@ -4,6 +4,7 @@
 
 #include "grafico.h"
 #include "miraton.h"
+#include "picture.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "scenario.h"
@@ -58,14 +59,7 @@ class HelpPanel : public Scenario {
   }
   void run_to(host::Micros since_start) { m.run_for(unrolling_from + since_start - m.time()); }
 
-  bool ink_in(int left, int top, int right, int bottom) const {
-    for (int y = top; y <= bottom; ++y) {
-      for (int x = left; x <= right; ++x) {
-        if (m.pixel(x, y) == 0) return true;
-      }
-    }
-    return false;
-  }
+  bool ink_in(const Box& box) const { return count_in(m, box, 0) > 0; }
 };
 
 TEST_F(HelpPanel, UnrollsOneRowEveryTenMillisecondsWithItsBorderFollowing) {
@@ -84,7 +78,7 @@ TEST_F(HelpPanel, UnrollsOneRowEveryTenMillisecondsWithItsBorderFollowing) {
     if (row > 1) {
       EXPECT_EQ(m.pixel(500, row - 1), 14) << "above row " << row;
     }
-    EXPECT_FALSE(ink_in(461, 1, 637, row - 1)) << "no text before the panel is open, row " << row;
+    EXPECT_FALSE(ink_in({461, 1, 637, row - 1})) << "no text before the panel is open, row " << row;
   }
   EXPECT_FALSE(devuelta);
 }
@@ -96,7 +90,7 @@ TEST_F(HelpPanel, WritesTheRulesOnceUnrolled) {
   for (const Renglon& r : renglones) {
     for (std::size_t i = 0; i < r.texto.size(); ++i) {
       const int left = r.x + 8 * static_cast<int>(i);
-      EXPECT_EQ(ink_in(left, r.y, left + 7, r.y + 7), r.texto[i] != ' ')
+      EXPECT_EQ(ink_in({left, r.y, left + 7, r.y + 7}), r.texto[i] != ' ')
           << "character " << i << " of \"" << r.texto << "\"";
     }
   }

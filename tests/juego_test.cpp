@@ -15,6 +15,7 @@
 #include "karomzun.h"
 #include "lista.h"
 #include "miraton.h"
+#include "picture.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "scenario.h"
@@ -130,19 +131,9 @@ class Partida : public Scenario {
 
   void golpea_muermo() { EXPECT_TRUE(golpea(espera_figura(false))); }
 
-  std::vector<int> campo(int left, int top, int right, int bottom) const {
-    std::vector<int> pixeles;
-    for (int y = top; y <= bottom; ++y) {
-      for (int x = left; x <= right; ++x) pixeles.push_back(m.pixel(x, y));
-    }
-    return pixeles;
-  }
-  std::vector<int> reloj() const { return campo(2, 332, 63, 378); }
-  std::vector<int> marcador() const { return campo(2, 382, 63, 428); }
-  int verdes_en_la_puerta() const {
-    const std::vector<int> puerta = campo(281, 339, 359, 400);
-    return static_cast<int>(std::count(puerta.begin(), puerta.end(), VERDE_CLARO));
-  }
+  std::vector<int> reloj() const { return pixels_in(m, {2, 332, 63, 378}); }
+  std::vector<int> marcador() const { return pixels_in(m, {2, 382, 63, 428}); }
+  int verdes_en_la_puerta() const { return count_in(m, {281, 339, 359, 400}, VERDE_CLARO); }
 
   // Runs into game second `s` and lets its first pass draw the clock.
   void espera_segundo(int s) {
@@ -184,7 +175,7 @@ class ConElMenu : public Partida {
 
   // The menu's separator bar, with black below it where a game has its sky.
   bool en_menu() const { return m.pixel(5, 266) == 1 && m.pixel(5, 300) == 0; }
-  std::vector<int> nombre_del_nivel() const { return campo(370, 270, 590, 302); }
+  std::vector<int> nombre_del_nivel() const { return pixels_in(m, {370, 270, 590, 302}); }
   // Waits for the menu, sets the level to 12 (Enter on the level row, which is highlighted
   // first) and starts a game with "JUGAR"; the name of the level as the menu shows it.
   std::vector<int> juega_al_nivel_12() {

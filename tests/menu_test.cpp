@@ -10,6 +10,7 @@
 
 #include "cases.h"
 #include "karomzun.h"
+#include "picture.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "scenario.h"
@@ -37,26 +38,11 @@ constexpr Punto en_fila(int fila) { return {250, 290 + fila}; }
 constexpr Punto kFuera{600, 100};
 
 // A box of the picture, both bounds included.
-struct Caja {
-  int izquierda;
-  int arriba;
-  int derecha;
-  int abajo;
-};
+constexpr Box kEtiqueta{370, 270, 590, 302};
 
-constexpr Caja kEtiqueta{370, 270, 590, 302};
-
-std::vector<int> zona(const sim::Machine& m, const Caja& c) {
-  std::vector<int> pixeles;
-  for (int y = c.arriba; y <= c.abajo; ++y) {
-    for (int x = c.izquierda; x <= c.derecha; ++x) pixeles.push_back(m.pixel(x, y));
-  }
-  return pixeles;
-}
-
-std::set<int> colores(const sim::Machine& m, const Caja& c) {
-  const std::vector<int> pixeles = zona(m, c);
-  std::set<int> vistos(pixeles.begin(), pixeles.end());
+// The colours of `c` but the black ground.
+std::set<int> colores(const sim::Machine& m, const Box& c) {
+  std::set<int> vistos = colours_in(m, c);
   vistos.erase(0);
   return vistos;
 }
@@ -254,7 +240,7 @@ TEST_P(Niveles, CycleOncePerPressWithTheirNamesAndColours) {
     GetParam().pide(m);
     m.run_for(ms(100));
     EXPECT_EQ(colores(m, kEtiqueta), std::set<int>{n.color}) << n.nombre;
-    etiquetas.push_back(zona(m, kEtiqueta));
+    etiquetas.push_back(pixels_in(m, kEtiqueta));
   }
   m.key(Key::Escape);
   m.run_for(ms(100));
@@ -262,11 +248,11 @@ TEST_P(Niveles, CycleOncePerPressWithTheirNamesAndColours) {
   // With the program gone, each label is drawn afresh to compare with what the menu showed.
   for (std::size_t k = 0; k < etiquetas.size(); ++k) {
     gfx::setfillstyle(1, 0);
-    gfx::bar(kEtiqueta.izquierda, kEtiqueta.arriba, kEtiqueta.derecha, kEtiqueta.abajo);
+    gfx::bar(kEtiqueta.left, kEtiqueta.top, kEtiqueta.right, kEtiqueta.bottom);
     gfx::settextstyle(8, 0, 3);
     gfx::setcolor(ciclo[k].color);
     gfx::outtextxy(370, 270, ciclo[k].nombre);
-    EXPECT_EQ(etiquetas[k], zona(m, kEtiqueta)) << ciclo[k].nombre;
+    EXPECT_EQ(etiquetas[k], pixels_in(m, kEtiqueta)) << ciclo[k].nombre;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "grafico.h"
 #include "miramenu.h"
 #include "miraton.h"
+#include "picture.h"
 #include "platform/graphics.h"
 #include "scenario.h"
 
@@ -34,13 +35,7 @@ class Pregunta : public Scenario {
 
   bool marcado_si() const { return m.pixel(240, 250) == AMARILLO; }
   bool marcado_no() const { return m.pixel(375, 250) == AMARILLO; }
-  int rojos(int left, int top, int right, int bottom) const {
-    int n = 0;
-    for (int y = top; y <= bottom; ++y) {
-      for (int x = left; x <= right; ++x) n += m.pixel(x, y) == ROJO ? 1 : 0;
-    }
-    return n;
-  }
+  int rojos(const Box& caja) const { return count_in(m, caja, ROJO); }
 };
 
 TEST_F(Pregunta, BlackBoxWithWhiteBorderRedTextsAndSiHighlighted) {
@@ -49,10 +44,10 @@ TEST_F(Pregunta, BlackBoxWithWhiteBorderRedTextsAndSiHighlighted) {
   EXPECT_EQ(m.pixel(320, 170), 15);
   EXPECT_EQ(m.pixel(320, 171), 0);
   EXPECT_EQ(m.pixel(171, 270), 0);
-  EXPECT_GT(rojos(195, 176, 205, 200), 0) << "the inverted question mark";
-  EXPECT_GT(rojos(206, 176, 465, 200), 0) << "the question";
-  EXPECT_GT(rojos(250, 240, 268, 262), 0) << "SI";
-  EXPECT_GT(rojos(350, 240, 373, 262), 0) << "NO";
+  EXPECT_GT(rojos({195, 176, 205, 200}), 0) << "the inverted question mark";
+  EXPECT_GT(rojos({206, 176, 465, 200}), 0) << "the question";
+  EXPECT_GT(rojos({250, 240, 268, 262}), 0) << "SI";
+  EXPECT_GT(rojos({350, 240, 373, 262}), 0) << "NO";
   EXPECT_TRUE(marcado_si());
   EXPECT_FALSE(marcado_no());
   EXPECT_EQ(respuesta, 0);
@@ -63,7 +58,7 @@ TEST_F(Pregunta, TabMovesTheHighlightBackAndForth) {
   m.run_for(ms(10));
   EXPECT_FALSE(marcado_si());
   EXPECT_TRUE(marcado_no());
-  EXPECT_GT(rojos(250, 240, 268, 262), 0) << "SI stays written";
+  EXPECT_GT(rojos({250, 240, 268, 262}), 0) << "SI stays written";
   m.key(input::Key::Tab);
   m.run_for(ms(10));
   EXPECT_TRUE(marcado_si());

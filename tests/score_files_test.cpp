@@ -19,6 +19,7 @@
 #include "fichero.h"
 #include "lista.h"
 #include "miraton.h"
+#include "picture.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "scenario.h"
@@ -432,13 +433,7 @@ INSTANTIATE_TEST_SUITE_P(
     ByName{});
 
 // The foot of the hall of fame's screen, where it says why the table is not the one saved.
-int notice_pixels(const sim::Machine& m) {
-  int lit = 0;
-  for (int y = 450; y < 480; ++y) {
-    for (int x = 0; x < gfx::kWidth; ++x) lit += m.pixel(x, y) == 14;
-  }
-  return lit;
-}
+int notice_pixels(const sim::Machine& m) { return count_in(m, {0, 450, gfx::kWidth - 1, 479}, 14); }
 
 // The player hears of a hall of fame that cannot be read on the screen of the table.
 TEST_F(ScoreFiles, TheTablesScreenSaysWhenItCannotBeRead) {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "karomzun.h"
+#include "picture.h"
 #include "scenario.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -107,17 +108,10 @@ class Soak : public Scenario {
            m.pixel(180, 265) == 0;
   }
   bool en_juego() const { return m.pixel(300, 5) == 9 && m.pixel(610, 420) == 2; }
-  bool hay(int color, int izquierda, int arriba, int derecha, int abajo) const {
-    for (int y = arriba; y <= abajo; ++y) {
-      for (int x = izquierda; x <= derecha; ++x) {
-        if (m.pixel(x, y) == color) return true;
-      }
-    }
-    return false;
-  }
+  bool hay(int color, const Box& caja) const { return count_in(m, caja, color) > 0; }
   // The hall of fame's red title; the story's white text from (112, 16) on.
-  bool en_salon() const { return !en_juego() && hay(4, 185, 90, 460, 125); }
-  bool en_historia() const { return !en_menu() && hay(15, 112, 16, 119, 31); }
+  bool en_salon() const { return !en_juego() && hay(4, {185, 90, 460, 125}); }
+  bool en_historia() const { return !en_menu() && hay(15, {112, 16, 119, 31}); }
 
   // The last things the player did, shown when the soak fails.
   void anota(const std::string& que) {
