@@ -233,7 +233,7 @@ std::optional<std::string> read(const std::string& path) {
 
 Small read_small(const std::string& name, std::size_t limit) {
   auto refused = [&name](const std::string& why) {
-    return Small{Found::refused, {}, name + ": " + why};
+    return Small{Found::Refused, {}, name + ": " + why};
   };
   Descriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (file.get() < 0) {
@@ -244,7 +244,7 @@ Small read_small(const std::string& name, std::size_t limit) {
   struct stat status {};
   if (::fstat(file.get(), &status) != 0) return refused(std::strerror(errno));
   if (!S_ISREG(status.st_mode)) return refused("not a regular file");
-  Small small{Found::read, {}, {}};
+  Small small{Found::Read, {}, {}};
   if (!read_up_to(file.get(), limit, small.bytes)) return refused(std::strerror(errno));
   if (small.bytes.size() > limit) return refused("longer than " + std::to_string(limit) + " bytes");
   return small;

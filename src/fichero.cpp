@@ -167,7 +167,7 @@ void carga_nombres(jugador* jugadores, std::string bytes) {
 // the player hears of it.
 std::string lee_al_empezar(const char* nombre) {
   files::Small leido = lee_fichero(nombre);
-  if (leido.found == files::Found::refused) {
+  if (leido.found == files::Found::Refused) {
     std::fprintf(stderr, "karomzun: cannot read the hall of fame (%s); it will not be saved over\n",
                  leido.error.c_str());
     avisa(kNoSeLee);
@@ -180,7 +180,7 @@ bool lee_tabla(jugador* jugadores, std::string& error) {
   files::Small puntos = lee_fichero(kPuntos);
   files::Small nombres = lee_fichero(kNombres);
   for (const files::Small* leido : {&puntos, &nombres}) {
-    if (leido->found == files::Found::refused) {
+    if (leido->found == files::Found::Refused) {
       error = leido->error;
       return false;
     }
@@ -272,8 +272,8 @@ void abrefichero() {
   if (!files::recover(*cerrojo, kFicheros, error)) {
     std::fprintf(stderr, "karomzun: could not recover the hall of fame (%s)\n", error.c_str());
   }
-  if (lee_fichero(kPuntos).found == files::Found::missing) inicia_fpuntos(*cerrojo);
-  if (lee_fichero(kNombres).found == files::Found::missing) inicia_fnombre(*cerrojo);
+  if (lee_fichero(kPuntos).found == files::Found::Missing) inicia_fpuntos(*cerrojo);
+  if (lee_fichero(kNombres).found == files::Found::Missing) inicia_fnombre(*cerrojo);
 }
 
 void lee_fpuntos(jugador* jugadores) { carga_puntos(jugadores, lee_al_empezar(kPuntos)); }
@@ -297,7 +297,7 @@ void lee_historia() {
   }
   pinta_historia();
   dos::gotoxy(15, 2);
-  if (leido.found == files::Found::read) {
+  if (leido.found == files::Found::Read) {
     escribe_historia(historia);
   } else {
     escribe_aviso(kFaltaHistoria);

@@ -93,7 +93,7 @@ using hershey::Glyph;
 using hershey::Point;
 using hershey::Stroke;
 
-enum class Mark { kAcute, kGrave, kCircumflex, kDiaeresis, kRing, kTilde, kCedilla, kTurned };
+enum class Mark { Acute, Grave, Circumflex, Diaeresis, Ring, Tilde, Cedilla, Turned };
 
 struct Composite {
   std::uint8_t code;
@@ -102,34 +102,34 @@ struct Composite {
 };
 
 constexpr auto kComposites = std::to_array<Composite>({
-    {128, 'C', Mark::kCedilla},    {129, 'u', Mark::kDiaeresis}, {130, 'e', Mark::kAcute},
-    {131, 'a', Mark::kCircumflex}, {132, 'a', Mark::kDiaeresis}, {133, 'a', Mark::kGrave},
-    {134, 'a', Mark::kRing},       {135, 'c', Mark::kCedilla},   {136, 'e', Mark::kCircumflex},
-    {137, 'e', Mark::kDiaeresis},  {138, 'e', Mark::kGrave},     {139, 'i', Mark::kDiaeresis},
-    {140, 'i', Mark::kCircumflex}, {141, 'i', Mark::kGrave},     {142, 'A', Mark::kDiaeresis},
-    {143, 'A', Mark::kRing},       {144, 'E', Mark::kAcute},     {147, 'o', Mark::kCircumflex},
-    {148, 'o', Mark::kDiaeresis},  {149, 'o', Mark::kGrave},     {150, 'u', Mark::kCircumflex},
-    {151, 'u', Mark::kGrave},      {152, 'y', Mark::kDiaeresis}, {153, 'O', Mark::kDiaeresis},
-    {154, 'U', Mark::kDiaeresis},  {160, 'a', Mark::kAcute},     {161, 'i', Mark::kAcute},
-    {162, 'o', Mark::kAcute},      {163, 'u', Mark::kAcute},     {164, 'n', Mark::kTilde},
-    {165, 'N', Mark::kTilde},      {168, '?', Mark::kTurned},    {173, '!', Mark::kTurned},
+    {128, 'C', Mark::Cedilla},    {129, 'u', Mark::Diaeresis}, {130, 'e', Mark::Acute},
+    {131, 'a', Mark::Circumflex}, {132, 'a', Mark::Diaeresis}, {133, 'a', Mark::Grave},
+    {134, 'a', Mark::Ring},       {135, 'c', Mark::Cedilla},   {136, 'e', Mark::Circumflex},
+    {137, 'e', Mark::Diaeresis},  {138, 'e', Mark::Grave},     {139, 'i', Mark::Diaeresis},
+    {140, 'i', Mark::Circumflex}, {141, 'i', Mark::Grave},     {142, 'A', Mark::Diaeresis},
+    {143, 'A', Mark::Ring},       {144, 'E', Mark::Acute},     {147, 'o', Mark::Circumflex},
+    {148, 'o', Mark::Diaeresis},  {149, 'o', Mark::Grave},     {150, 'u', Mark::Circumflex},
+    {151, 'u', Mark::Grave},      {152, 'y', Mark::Diaeresis}, {153, 'O', Mark::Diaeresis},
+    {154, 'U', Mark::Diaeresis},  {160, 'a', Mark::Acute},     {161, 'i', Mark::Acute},
+    {162, 'o', Mark::Acute},      {163, 'u', Mark::Acute},     {164, 'n', Mark::Tilde},
+    {165, 'N', Mark::Tilde},      {168, '?', Mark::Turned},    {173, '!', Mark::Turned},
 });
 
 // The marks, drawn about x 0; marks above a letter stand on y 0 and rise (y negative), the
 // cedilla hangs from y 0.
 std::vector<Stroke> mark_strokes(Mark mark) {
   switch (mark) {
-    case Mark::kAcute: return {{{-2, 0}, {2, -5}}, {{-1, 0}, {3, -5}}};
-    case Mark::kGrave: return {{{2, 0}, {-2, -5}}, {{1, 0}, {-3, -5}}};
-    case Mark::kCircumflex: return {{{-4, 0}, {0, -4}, {4, 0}}};
-    case Mark::kDiaeresis:
+    case Mark::Acute: return {{{-2, 0}, {2, -5}}, {{-1, 0}, {3, -5}}};
+    case Mark::Grave: return {{{2, 0}, {-2, -5}}, {{1, 0}, {-3, -5}}};
+    case Mark::Circumflex: return {{{-4, 0}, {0, -4}, {4, 0}}};
+    case Mark::Diaeresis:
       return {{{-4, -2}, {-5, -1}, {-4, 0}, {-3, -1}, {-4, -2}},
               {{4, -2}, {3, -1}, {4, 0}, {5, -1}, {4, -2}}};
-    case Mark::kRing:
+    case Mark::Ring:
       return {{{-1, -4}, {1, -4}, {2, -3}, {2, -1}, {1, 0}, {-1, 0}, {-2, -1}, {-2, -3}, {-1, -4}}};
-    case Mark::kTilde: return {{{-5, -1}, {-4, -3}, {-2, -3}, {2, -1}, {4, -1}, {5, -3}}};
-    case Mark::kCedilla: return {{{0, 0}, {0, 2}, {2, 3}, {2, 4}, {0, 5}, {-2, 5}}};
-    case Mark::kTurned: break;
+    case Mark::Tilde: return {{{-5, -1}, {-4, -3}, {-2, -3}, {2, -1}, {4, -1}, {5, -3}}};
+    case Mark::Cedilla: return {{{0, 0}, {0, 2}, {2, 3}, {2, 4}, {0, 5}, {-2, 5}}};
+    case Mark::Turned: break;
   }
   return {};
 }
@@ -187,7 +187,7 @@ Glyph with_mark(Glyph glyph, Mark mark) {
   constexpr int kReach = 3;  // how far into the letter its top or foot is measured
   constexpr int kGap = 4;    // between the letter and a mark above it: a clear row at size 1
   const Extent ink = ink_extent(glyph.strokes);
-  const bool below = mark == Mark::kCedilla;
+  const bool below = mark == Mark::Cedilla;
   const Extent edge = ink_extent(glyph.strokes, [&](const Point& p) {
     return below ? p.y >= ink.bottom - kReach : p.y <= ink.top + kReach;
   });
@@ -201,7 +201,7 @@ Glyph with_mark(Glyph glyph, Mark mark) {
 
 Glyph compose(const hershey::Font& font, const Composite& composite) {
   const Glyph& base = font[composite.base];
-  if (composite.mark == Mark::kTurned) return turned(base);
+  if (composite.mark == Mark::Turned) return turned(base);
   if (composite.base == 'i')
     return with_mark(dotless(base, ink_extent(font['x'].strokes).top), composite.mark);
   return with_mark(base, composite.mark);

@@ -15,13 +15,13 @@ std::optional<std::string> read(const std::string& path);
 
 // What stands at a name that a program keeps its own small file under.
 enum class Found {
-  missing,  // nothing at all: the program may create the file
-  read,     // a regular file, read whole
-  refused,  // anything else: unreadable, not a regular file, too long, a link to nothing
+  Missing,  // nothing at all: the program may create the file
+  Read,     // a regular file, read whole
+  Refused,  // anything else: unreadable, not a regular file, too long, a link to nothing
 };
 
 struct Small {
-  Found found = Found::missing;
+  Found found = Found::Missing;
   std::string bytes;  // when read
   std::string error;  // when refused: the name and the reason
 };
