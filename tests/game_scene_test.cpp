@@ -8,7 +8,7 @@
 #include "cases.h"
 #include "grafico.h"
 #include "miraton.h"
-#include "picture.h"
+#include "pixels.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "scenario.h"

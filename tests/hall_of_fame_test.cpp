@@ -8,7 +8,7 @@
 #include "cases.h"
 #include "lista.h"
 #include "miraton.h"
-#include "picture.h"
+#include "pixels.h"
 #include "platform/dos.h"
 #include "platform/frame.h"
 #include "platform/graphics.h"

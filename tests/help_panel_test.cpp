@@ -4,7 +4,7 @@
 
 #include "grafico.h"
 #include "miraton.h"
-#include "picture.h"
+#include "pixels.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "scenario.h"

@@ -15,7 +15,7 @@
 #include "karomzun.h"
 #include "lista.h"
 #include "miraton.h"
-#include "picture.h"
+#include "pixels.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "scenario.h"

@@ -10,7 +10,7 @@
 
 #include "cases.h"
 #include "karomzun.h"
-#include "picture.h"
+#include "pixels.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "scenario.h"

@@ -7,7 +7,7 @@
 #include "grafico.h"
 #include "miramenu.h"
 #include "miraton.h"
-#include "picture.h"
+#include "pixels.h"
 #include "platform/graphics.h"
 #include "scenario.h"
 

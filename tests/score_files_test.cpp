@@ -19,7 +19,7 @@
 #include "fichero.h"
 #include "lista.h"
 #include "miraton.h"
-#include "picture.h"
+#include "pixels.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "scenario.h"

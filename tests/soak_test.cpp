@@ -16,7 +16,7 @@
 #include <string>
 
 #include "karomzun.h"
-#include "picture.h"
+#include "pixels.h"
 #include "scenario.h"
 
 #if defined(__SANITIZE_ADDRESS__)

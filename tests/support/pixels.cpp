@@ -1,5 +1,5 @@
 // What the tests read of the sim host's picture, box by box.
-#include "picture.h"
+#include "pixels.h"
 
 #include <algorithm>
 
