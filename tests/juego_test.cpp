@@ -38,12 +38,12 @@ void juega() {
 }
 
 constexpr int VENTANAS[4][2] = {{135, 120}, {505, 120}, {135, 360}, {505, 360}};
-constexpr int CARA = 12;
-constexpr int AMARILLO = 14;
-constexpr int VERDE_CLARO = 10;
-constexpr input::Key TAB = input::Key::Tab;
-constexpr input::Key ENTER = input::Key::Enter;
-constexpr input::Key ESC = input::Key::Escape;
+constexpr int kCara = 12;
+constexpr int kAmarillo = 14;
+constexpr int kVerdeClaro = 10;
+constexpr input::Key kTab = input::Key::Tab;
+constexpr input::Key kEnter = input::Key::Enter;
+constexpr input::Key kEsc = input::Key::Escape;
 
 struct Figura {
   int x;
@@ -84,7 +84,7 @@ class Partida : public Scenario {
   // The figure on the screen: its head in one of the windows, a smile for a ZUNDI.
   std::optional<Figura> figura() const {
     for (const auto& [x, y] : VENTANAS) {
-      if (m.pixel(x - 3, y) == CARA) return Figura{x, y, m.pixel(x, y + 4) == 0};
+      if (m.pixel(x - 3, y) == kCara) return Figura{x, y, m.pixel(x, y + 4) == 0};
     }
     return std::nullopt;
   }
@@ -133,7 +133,7 @@ class Partida : public Scenario {
 
   std::vector<int> reloj() const { return pixels_in(m, {2, 332, 63, 378}); }
   std::vector<int> marcador() const { return pixels_in(m, {2, 382, 63, 428}); }
-  int verdes_en_la_puerta() const { return count_in(m, {281, 339, 359, 400}, VERDE_CLARO); }
+  int verdes_en_la_puerta() const { return count_in(m, {281, 339, 359, 400}, kVerdeClaro); }
 
   // Runs into game second `s` and lets its first pass draw the clock.
   void espera_segundo(int s) {
@@ -143,10 +143,10 @@ class Partida : public Scenario {
   }
 
   // The help panel, unrolled to its last row: from then on it waits for a click or a key.
-  bool ayuda_abierta() const { return m.pixel(600, 158) == AMARILLO && m.pixel(600, 159) == 0; }
-  bool ayuda_cerrada() const { return m.pixel(600, 158) != AMARILLO; }
+  bool ayuda_abierta() const { return m.pixel(600, 158) == kAmarillo && m.pixel(600, 159) == 0; }
+  bool ayuda_cerrada() const { return m.pixel(600, 158) != kAmarillo; }
   bool pregunta_a_la_vista() const {
-    return m.pixel(170, 170) == 15 && m.pixel(171, 171) == 0 && m.pixel(240, 250) == AMARILLO;
+    return m.pixel(170, 170) == 15 && m.pixel(171, 171) == 0 && m.pixel(240, 250) == kAmarillo;
   }
   bool respondidas(std::size_t n) {
     return m.run_until([&] { return respuestas.size() >= n; }, seconds(3));
@@ -181,7 +181,7 @@ class ConElMenu : public Partida {
   std::vector<int> juega_al_nivel_12() {
     EXPECT_TRUE(m.run_until([&] { return en_menu(); }, seconds(3)));
     m.run_for(seconds(1));
-    m.key(ENTER);
+    m.key(kEnter);
     m.run_for(ms(300));
     std::vector<int> nombre = nombre_del_nivel();
     m.click(250, 330);
@@ -225,8 +225,8 @@ TEST_P(FinDelTiempo, WithoutHitsTheGameEndsAfter910TicksWithTheReplayQuestion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pregunta, FinDelTiempo,
-                         ::testing::Values(Final{"Si", {ENTER}, 2}, Final{"No", {TAB, ENTER}, 0},
-                                           Final{"SiAgain", {TAB, TAB, ENTER}, 2}),
+                         ::testing::Values(Final{"Si", {kEnter}, 2}, Final{"No", {kTab, kEnter}, 0},
+                                           Final{"SiAgain", {kTab, kTab, kEnter}, 2}),
                          ByName{});
 
 TEST_F(Juego, TwentyBoresBuyFiftySecondsMore) {
@@ -251,19 +251,19 @@ TEST_F(Juego, TwentyBoresBuyFiftySecondsMore) {
 
 // --- Games from the menu.
 
-enum class Vuelta { esc, esc_salir, no };
+enum class Vuelta { Esc, EscSalir, No };
 
 class AlMenu : public ConElMenu, public ::testing::WithParamInterface<Vuelta> {};
 
 TEST_P(AlMenu, EscEscSalirAndNoGoBackToTheMenuWithItsLevel) {
   const std::vector<int> nivel_12 = juega_al_nivel_12();
   switch (GetParam()) {
-    case Vuelta::esc: m.key(ESC); break;
-    case Vuelta::esc_salir: m.click(100, 10); break;
-    case Vuelta::no:
+    case Vuelta::Esc: m.key(kEsc); break;
+    case Vuelta::EscSalir: m.click(100, 10); break;
+    case Vuelta::No:
       ASSERT_TRUE(m.run_until([&] { return pregunta_a_la_vista(); }, seconds(60)));
-      m.key(TAB);
-      m.key(ENTER);
+      m.key(kTab);
+      m.key(kEnter);
       break;
   }
   ASSERT_TRUE(m.run_until([&] { return en_menu(); }, seconds(3)));
@@ -278,7 +278,7 @@ std::string nombre_de_vuelta(const ::testing::TestParamInfo<Vuelta>& caso) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Salidas, AlMenu,
-                         ::testing::Values(Vuelta::esc, Vuelta::esc_salir, Vuelta::no),
+                         ::testing::Values(Vuelta::Esc, Vuelta::EscSalir, Vuelta::No),
                          nombre_de_vuelta);
 
 TEST_F(ConElMenu, SiPlaysAFreshGameAtTheMenusLevel) {
@@ -292,9 +292,9 @@ TEST_F(ConElMenu, SiPlaysAFreshGameAtTheMenusLevel) {
   ASSERT_TRUE(m.run_until([] { return seg >= 1857; }, seconds(120)));
   m.run_for(ms(500));
   EXPECT_FALSE(pregunta_a_la_vista()) << "the hall of fame comes first";
-  m.key(ENTER);  // closes the hall of fame and, left waiting, ends the name entry
+  m.key(kEnter);  // closes the hall of fame and, left waiting, ends the name entry
   ASSERT_TRUE(m.run_until([&] { return pregunta_a_la_vista(); }, seconds(2)));
-  m.key(ENTER);
+  m.key(kEnter);
 
   const Figura primera = siguiente_figura();  // with its sweep: the sound is on again
   EXPECT_EQ(reloj(), reloj_inicial);
@@ -448,7 +448,7 @@ TEST_P(FinEnPausa, LeavesTheTicksRunning) {
   if (GetParam()) {
     m.click(100, 10);  // "ESC-Salir"
   } else {
-    m.key(ESC);
+    m.key(kEsc);
   }
   ASSERT_TRUE(respondidas(1));
   EXPECT_EQ(respuestas[0], 0);
@@ -528,7 +528,7 @@ TEST_F(Juego, OutOfSightDuringTheNameTypesNothingIntoIt) {
   m.run_for(ms(100));
   EXPECT_TRUE(m.waits_for_key());
   m.type("a");
-  m.key(ENTER);
+  m.key(kEnter);
   ASSERT_TRUE(respondidas(1));
   EXPECT_STREQ(tabla[0].nombre, "Ka");
   EXPECT_FALSE(m.waits_for_key());
@@ -561,7 +561,7 @@ INSTANTIATE_TEST_SUITE_P(TeclasYBarra, Ayuda,
 
 // --- The top bar acts on the release that follows a press over an item.
 
-enum class Efecto { fin, silencio, pausa, ayuda };
+enum class Efecto { Fin, Silencio, Pausa, Ayuda };
 
 struct Item {
   const char* nombre;
@@ -582,34 +582,34 @@ TEST_P(BarraSuperior, ActsWhenTheButtonIsLetGoNotWhileItIsHeld) {
   EXPECT_TRUE(respuestas.empty()) << "the game goes on";
   EXPECT_GT(figuras(), antes) << "figures come with their sweep";
   EXPECT_GT(seg, s + 30) << "the clock runs";
-  EXPECT_NE(m.pixel(600, 1), AMARILLO) << "no help";
+  EXPECT_NE(m.pixel(600, 1), kAmarillo) << "no help";
 
   m.release();
   m.run_for(ms(50));
   const std::size_t tonos = m.tones().size();
   const std::uint32_t soltado = seg;
   switch (GetParam().efecto) {
-    case Efecto::fin:
+    case Efecto::Fin:
       ASSERT_TRUE(respondidas(1));
       EXPECT_EQ(respuestas[0], 0);
       break;
-    case Efecto::silencio:
+    case Efecto::Silencio:
       m.run_for(seconds(3));
       EXPECT_EQ(m.tones().size(), tonos);
       break;
-    case Efecto::pausa:
+    case Efecto::Pausa:
       m.run_for(seconds(2));
       EXPECT_EQ(seg, soltado);
       break;
-    case Efecto::ayuda: EXPECT_TRUE(m.run_until([&] { return ayuda_abierta(); }, seconds(3)));
+    case Efecto::Ayuda: EXPECT_TRUE(m.run_until([&] { return ayuda_abierta(); }, seconds(3)));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, BarraSuperior,
-                         ::testing::Values(Item{"EscSalir", 100, Efecto::fin},
-                                           Item{"Sonido", 240, Efecto::silencio},
-                                           Item{"Pausa", 395, Efecto::pausa},
-                                           Item{"Ayuda", 550, Efecto::ayuda}),
+                         ::testing::Values(Item{"EscSalir", 100, Efecto::Fin},
+                                           Item{"Sonido", 240, Efecto::Silencio},
+                                           Item{"Pausa", 395, Efecto::Pausa},
+                                           Item{"Ayuda", 550, Efecto::Ayuda}),
                          ByName{});
 
 TEST_F(Juego, TheKeyThatClosesTheHelpActsNext) {
@@ -619,14 +619,14 @@ TEST_F(Juego, TheKeyThatClosesTheHelpActsNext) {
   m.type("a");
   ASSERT_TRUE(m.run_until([&] { return ayuda_cerrada(); }, seconds(5)));
   ASSERT_TRUE(m.run_until([&] { return ayuda_abierta(); }, seconds(5))) << "opened again";
-  m.key(ESC);
+  m.key(kEsc);
   ASSERT_TRUE(respondidas(1));
   EXPECT_EQ(respuestas[0], 0);
 }
 
 // --- The hall of fame at the end.
 
-enum class Golpe { ninguno, muermo, zundi };
+enum class Golpe { Ninguno, Muermo, Zundi };
 
 struct Entrada {
   const char* nombre;
@@ -641,18 +641,18 @@ class SalonDeLaFama : public Juego, public ::testing::WithParamInterface<Entrada
 TEST_P(SalonDeLaFama, TakesOnlyAPositiveScoreLeftThroughEscSalir) {
   const Entrada& e = GetParam();
   siguiente_figura();
-  if (e.golpe != Golpe::ninguno) {
-    EXPECT_TRUE(golpea(espera_figura(e.golpe == Golpe::zundi)));
+  if (e.golpe != Golpe::Ninguno) {
+    EXPECT_TRUE(golpea(espera_figura(e.golpe == Golpe::Zundi)));
   }
   m.run_for(ms(100));
   if (e.esc_salir) {
     m.click(100, 10);
   } else {
-    m.key(ESC);
+    m.key(kEsc);
   }
   m.run_for(seconds(1));
   EXPECT_EQ(respuestas.empty(), e.entra) << "the hall of fame waits for a key";
-  m.key(ENTER);
+  m.key(kEnter);
   ASSERT_TRUE(respondidas(1));
   EXPECT_EQ(respuestas[0], 0);
   EXPECT_FALSE(pregunta_a_la_vista());
@@ -662,10 +662,10 @@ TEST_P(SalonDeLaFama, TakesOnlyAPositiveScoreLeftThroughEscSalir) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Finales, SalonDeLaFama,
-                         ::testing::Values(Entrada{"EscSalirWithOne", Golpe::muermo, true, true},
-                                           Entrada{"EscWithOne", Golpe::muermo, false, false},
-                                           Entrada{"EscSalirWithZero", Golpe::ninguno, true, false},
-                                           Entrada{"EscSalirWithMinusOne", Golpe::zundi, true,
+                         ::testing::Values(Entrada{"EscSalirWithOne", Golpe::Muermo, true, true},
+                                           Entrada{"EscWithOne", Golpe::Muermo, false, false},
+                                           Entrada{"EscSalirWithZero", Golpe::Ninguno, true, false},
+                                           Entrada{"EscSalirWithMinusOne", Golpe::Zundi, true,
                                                    false}),
                          ByName{});
 

@@ -24,8 +24,8 @@ void pregunta_una_vez() {
   respuesta = mirapregunta();
 }
 
-constexpr int AMARILLO = 14;
-constexpr int ROJO = 4;
+constexpr int kAmarillo = 14;
+constexpr int kRojo = 4;
 
 class Pregunta : public Scenario {
  protected:
@@ -33,9 +33,9 @@ class Pregunta : public Scenario {
 
   Pregunta() { m.run_for(ms(10)); }
 
-  bool marcado_si() const { return m.pixel(240, 250) == AMARILLO; }
-  bool marcado_no() const { return m.pixel(375, 250) == AMARILLO; }
-  int rojos(const Box& caja) const { return count_in(m, caja, ROJO); }
+  bool marcado_si() const { return m.pixel(240, 250) == kAmarillo; }
+  bool marcado_no() const { return m.pixel(375, 250) == kAmarillo; }
+  int rojos(const Box& caja) const { return count_in(m, caja, kRojo); }
 };
 
 TEST_F(Pregunta, BlackBoxWithWhiteBorderRedTextsAndSiHighlighted) {
@@ -81,38 +81,38 @@ TEST_F(Pregunta, PointingAtTheHighlightedAnswerDrawsNothing) {
 // One step of a player's script: a key, a typed character, a pointer move, a click, the
 // button down or up, or a wait.
 struct Paso {
-  enum class Tipo { tecla, letra, mueve, clic, baja, sube, espera } tipo;
+  enum class Tipo { Tecla, Letra, Mueve, Clic, Baja, Sube, Espera } tipo;
   input::Key key = input::Key::Enter;
   int x = 0;
   int y = 0;
 };
 
-Paso tecla(input::Key k) { return {Paso::Tipo::tecla, k}; }
-Paso letra(char c) { return {.tipo = Paso::Tipo::letra, .x = c}; }
-Paso mueve(int x, int y) { return {.tipo = Paso::Tipo::mueve, .x = x, .y = y}; }
-Paso clic(int x, int y) { return {.tipo = Paso::Tipo::clic, .x = x, .y = y}; }
-Paso baja(int x, int y) { return {.tipo = Paso::Tipo::baja, .x = x, .y = y}; }
-Paso sube() { return {.tipo = Paso::Tipo::sube}; }
-Paso espera(int milisegundos) { return {.tipo = Paso::Tipo::espera, .x = milisegundos}; }
+Paso tecla(input::Key k) { return {Paso::Tipo::Tecla, k}; }
+Paso letra(char c) { return {.tipo = Paso::Tipo::Letra, .x = c}; }
+Paso mueve(int x, int y) { return {.tipo = Paso::Tipo::Mueve, .x = x, .y = y}; }
+Paso clic(int x, int y) { return {.tipo = Paso::Tipo::Clic, .x = x, .y = y}; }
+Paso baja(int x, int y) { return {.tipo = Paso::Tipo::Baja, .x = x, .y = y}; }
+Paso sube() { return {.tipo = Paso::Tipo::Sube}; }
+Paso espera(int milisegundos) { return {.tipo = Paso::Tipo::Espera, .x = milisegundos}; }
 
 void da_paso(sim::Machine& m, const Paso& p) {
   switch (p.tipo) {
-    case Paso::Tipo::tecla: m.key(p.key); break;
-    case Paso::Tipo::letra: m.type(std::string(1, static_cast<char>(p.x))); break;
-    case Paso::Tipo::mueve: m.move(p.x, p.y); break;
-    case Paso::Tipo::clic: m.click(p.x, p.y); break;
-    case Paso::Tipo::baja:
+    case Paso::Tipo::Tecla: m.key(p.key); break;
+    case Paso::Tipo::Letra: m.type(std::string(1, static_cast<char>(p.x))); break;
+    case Paso::Tipo::Mueve: m.move(p.x, p.y); break;
+    case Paso::Tipo::Clic: m.click(p.x, p.y); break;
+    case Paso::Tipo::Baja:
       m.move(p.x, p.y);
       m.press();
       break;
-    case Paso::Tipo::sube: m.release(); break;
-    case Paso::Tipo::espera: m.run_for(ms(p.x)); break;
+    case Paso::Tipo::Sube: m.release(); break;
+    case Paso::Tipo::Espera: m.run_for(ms(p.x)); break;
   }
   m.run_for(ms(30));
 }
 
-constexpr input::Key TAB = input::Key::Tab;
-constexpr input::Key ENTER = input::Key::Enter;
+constexpr input::Key kTab = input::Key::Tab;
+constexpr input::Key kEnter = input::Key::Enter;
 
 struct Caso {
   const char* nombre;
@@ -133,24 +133,24 @@ TEST_P(Respuestas, PickTheExpectedAnswer) {
 INSTANTIATE_TEST_SUITE_P(
     Dialogo, Respuestas,
     ::testing::Values(
-        Caso{"EnterAtOnce", {tecla(ENTER)}, 1}, Caso{"TabEnter", {tecla(TAB), tecla(ENTER)}, 2},
-        Caso{"TabTabEnter", {tecla(TAB), tecla(TAB), tecla(ENTER)}, 1},
+        Caso{"EnterAtOnce", {tecla(kEnter)}, 1}, Caso{"TabEnter", {tecla(kTab), tecla(kEnter)}, 2},
+        Caso{"TabTabEnter", {tecla(kTab), tecla(kTab), tecla(kEnter)}, 1},
         Caso{"NothingPicksNothing", {espera(2000)}, 0},
         Caso{"OtherKeysAreDropped",
              {tecla(input::Key::Escape), letra('s'), letra('n'), tecla(input::Key::F1)},
              0},
         Caso{"OtherKeysLeaveTheHighlight",
-             {tecla(TAB), tecla(input::Key::Escape), letra('x'), tecla(ENTER)},
+             {tecla(kTab), tecla(input::Key::Escape), letra('x'), tecla(kEnter)},
              2},
-        Caso{"HoverOnNoThenAwayThenEnter", {mueve(360, 250), mueve(500, 400), tecla(ENTER)}, 2},
-        Caso{"X245IsOutsideSi", {tecla(TAB), mueve(245, 250), tecla(ENTER)}, 2},
-        Caso{"X272IsInsideSi", {tecla(TAB), mueve(272, 250), tecla(ENTER)}, 1},
+        Caso{"HoverOnNoThenAwayThenEnter", {mueve(360, 250), mueve(500, 400), tecla(kEnter)}, 2},
+        Caso{"X245IsOutsideSi", {tecla(kTab), mueve(245, 250), tecla(kEnter)}, 2},
+        Caso{"X272IsInsideSi", {tecla(kTab), mueve(272, 250), tecla(kEnter)}, 1},
         Caso{"ClickAtX245PicksNothing", {clic(245, 250)}, 0},
-        Caso{"ClickAtX272PicksSi", {tecla(TAB), clic(272, 250)}, 1},
+        Caso{"ClickAtX272PicksSi", {tecla(kTab), clic(272, 250)}, 1},
         Caso{"ClickOnNo", {clic(360, 250)}, 2},
         Caso{"ClickOnTheBoundOfNo", {clic(375, 250), clic(360, 265)}, 0},
         Caso{"HeldOnSiPicksNothingYet", {baja(260, 250), espera(1000)}, 0},
-        Caso{"HeldOnSiPicksAtTheRelease", {tecla(TAB), baja(260, 250), espera(1000), sube()}, 1}),
+        Caso{"HeldOnSiPicksAtTheRelease", {tecla(kTab), baja(260, 250), espera(1000), sube()}, 1}),
     ByName{});
 
 }  // namespace
