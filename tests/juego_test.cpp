@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cases.h"
+#include "colours.h"
 #include "juego.h"
 #include "karomzun.h"
 #include "lista.h"
@@ -38,9 +39,7 @@ void juega() {
 }
 
 constexpr int VENTANAS[4][2] = {{135, 120}, {505, 120}, {135, 360}, {505, 360}};
-constexpr int kCara = 12;
-constexpr int kAmarillo = 14;
-constexpr int kVerdeClaro = 10;
+constexpr int kCara = kLightRed;
 constexpr input::Key kTab = input::Key::Tab;
 constexpr input::Key kEnter = input::Key::Enter;
 constexpr input::Key kEsc = input::Key::Escape;
@@ -133,7 +132,7 @@ class Partida : public Scenario {
 
   std::vector<int> reloj() const { return pixels_in(m, {2, 332, 63, 378}); }
   std::vector<int> marcador() const { return pixels_in(m, {2, 382, 63, 428}); }
-  int verdes_en_la_puerta() const { return count_in(m, {281, 339, 359, 400}, kVerdeClaro); }
+  int verdes_en_la_puerta() const { return count_in(m, {281, 339, 359, 400}, kLightGreen); }
 
   // Runs into game second `s` and lets its first pass draw the clock.
   void espera_segundo(int s) {
@@ -143,10 +142,10 @@ class Partida : public Scenario {
   }
 
   // The help panel, unrolled to its last row: from then on it waits for a click or a key.
-  bool ayuda_abierta() const { return m.pixel(600, 158) == kAmarillo && m.pixel(600, 159) == 0; }
-  bool ayuda_cerrada() const { return m.pixel(600, 158) != kAmarillo; }
+  bool ayuda_abierta() const { return m.pixel(600, 158) == kYellow && m.pixel(600, 159) == 0; }
+  bool ayuda_cerrada() const { return m.pixel(600, 158) != kYellow; }
   bool pregunta_a_la_vista() const {
-    return m.pixel(170, 170) == 15 && m.pixel(171, 171) == 0 && m.pixel(240, 250) == kAmarillo;
+    return m.pixel(170, 170) == 15 && m.pixel(171, 171) == 0 && m.pixel(240, 250) == kYellow;
   }
   bool respondidas(std::size_t n) {
     return m.run_until([&] { return respuestas.size() >= n; }, seconds(3));
@@ -582,7 +581,7 @@ TEST_P(BarraSuperior, ActsWhenTheButtonIsLetGoNotWhileItIsHeld) {
   EXPECT_TRUE(respuestas.empty()) << "the game goes on";
   EXPECT_GT(figuras(), antes) << "figures come with their sweep";
   EXPECT_GT(seg, s + 30) << "the clock runs";
-  EXPECT_NE(m.pixel(600, 1), kAmarillo) << "no help";
+  EXPECT_NE(m.pixel(600, 1), kYellow) << "no help";
 
   m.release();
   m.run_for(ms(50));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cases.h"
+#include "colours.h"
 #include "grafico.h"
 #include "miramenu.h"
 #include "miraton.h"
@@ -24,18 +25,15 @@ void pregunta_una_vez() {
   respuesta = mirapregunta();
 }
 
-constexpr int kAmarillo = 14;
-constexpr int kRojo = 4;
-
 class Pregunta : public Scenario {
  protected:
   sim::Machine& m = start(pregunta_una_vez);
 
   Pregunta() { m.run_for(ms(10)); }
 
-  bool marcado_si() const { return m.pixel(240, 250) == kAmarillo; }
-  bool marcado_no() const { return m.pixel(375, 250) == kAmarillo; }
-  int rojos(const Box& caja) const { return count_in(m, caja, kRojo); }
+  bool marcado_si() const { return m.pixel(240, 250) == kYellow; }
+  bool marcado_no() const { return m.pixel(375, 250) == kYellow; }
+  int rojos(const Box& caja) const { return count_in(m, caja, kRed); }
 };
 
 TEST_F(Pregunta, BlackBoxWithWhiteBorderRedTextsAndSiHighlighted) {

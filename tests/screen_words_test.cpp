@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cases.h"
+#include "colours.h"
 #include "fichero.h"
 #include "grafico.h"
 #include "lista.h"
@@ -21,15 +22,6 @@ namespace {
 
 constexpr int kLetterMore = 4;  // pixels right of a text's ink in which a letter more would show
 constexpr int kConsole = -1;    // the text console's 8x16 font, placed at the top left of a cell
-constexpr int kBlack = 0;
-constexpr int kGreen = 2;
-constexpr int kRed = 4;
-constexpr int kLightGreen = 10;
-constexpr int kLightCyan = 11;
-constexpr int kLightRed = 12;
-constexpr int kLightMagenta = 13;
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
 
 // One text as the old game's screens show it; CP437 text (\xA0 is á, \xA8 is ¿).
 struct Words {

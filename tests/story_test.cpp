@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "colours.h"
 #include "fichero.h"
 #include "miraton.h"
 #include "platform/dos.h"
@@ -14,8 +15,6 @@
 namespace {
 
 using input::Key;
-
-constexpr int kWhite = 15;  // the console's text; the backdrop has no white point
 
 // A program that shows the story and then reports whether a key was left waiting.
 class Story : public Scenario {
@@ -45,7 +44,8 @@ class Story : public Scenario {
     machine().run_for(ms(5));  // lets the program look at the keyboard
     return done;
   }
-  // The leftmost white pixel of console row `row` (from 1), or -1.
+  // The leftmost white pixel of console row `row` (from 1), or -1. White is the console's text;
+  // the backdrop has no white point.
   int text_starts(int row) const {
     for (int x = 0; x < gfx::kWidth; ++x) {
       for (int y = (row - 1) * 16; y < row * 16; ++y) {
