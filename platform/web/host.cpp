@@ -25,10 +25,6 @@ constexpr const char* kWorkingFolder = "/karomzun";
 // Polls this close to the last look at the input see what it saw; a later one rests and looks
 // again. (The page's clock may tick in steps of 100 us.)
 constexpr Micros kSpinBeforeRest = 200;
-// How long a spinning poll rests, unless input comes first.
-constexpr int kRestMillis = 2;
-// A wait sleeps in slices this long at most, to keep the sound queued.
-constexpr Micros kSlice = 10'000;
 // A picture that is not urgent waits this long after the last one shown.
 constexpr Micros kRefresh = 16'667;
 // How often the files of the working folder are looked at for changes to keep.
@@ -42,19 +38,23 @@ class PageHost final : public host::Host {
 
   std::int64_t wall_clock() override { return std::time(nullptr); }
 
-  // The polls of one pass of a loop see the same input; a loop of polls rests for up to 2 ms
-  // between passes, less when input comes.
-  void poll(Micros /*calm_until*/) override {
-    if (now() - looked_at_ < kSpinBeforeRest) return;
-    rest(kRestMillis, true);
+  // The polls of one pass of a loop see the same input; a loop of polls rests between passes
+  // until input comes, or until its answers may change (to the millisecond after), or until the
+  // sound needs queueing.
+  void poll(Micros calm_until) override {
+    const Micros at = now();
+    if (at - looked_at_ < kSpinBeforeRest) return;
+    const Micros until = std::min(calm_until, speaker_.due());
+    rest(static_cast<int>((std::max<Micros>(until - at, 0) + 999) / 1000), true);
   }
 
-  // Whole milliseconds are slept through the page's timers, the last fraction in turns of its
-  // event loop, so that the wait ends on time.
+  // Whole milliseconds are slept through the page's timers, no longer at a time than the sound
+  // stays queued, the last fraction in turns of its event loop, so that the wait ends on time.
   void sleep_until(Micros deadline) override {
     look();
     for (Micros left = deadline - now(); left > 0; left = deadline - now()) {
-      rest(static_cast<int>(std::min(left, kSlice) / 1000), false);
+      const Micros queued = std::max<Micros>(speaker_.due() - now(), 0);
+      rest(static_cast<int>(std::min(left, queued) / 1000), false);
     }
     look();
   }

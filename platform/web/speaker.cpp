@@ -67,6 +67,8 @@ void Speaker::place(host::Micros end) {
   queued_ = 0;
 }
 
+host::Micros Speaker::due() const { return wave_ ? queue_end() - latency_ / 2 : host::kNever; }
+
 host::Micros Speaker::queue_end() const {
   return anchor_ + static_cast<host::Micros>(queued_ * 1'000'000 / rate_);
 }

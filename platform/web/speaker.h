@@ -20,6 +20,9 @@ class Speaker {
   // Called on every poll and through every wait: queues sound up to the latency ahead of what
   // plays. Without audio it does nothing.
   void top_up(host::Micros now);
+  // When top_up() is due again, so that the queue never runs dry: half the latency before its
+  // end; host::kNever without audio.
+  host::Micros due() const;
 
  private:
   static constexpr int kBlock = 512;  // 10.7 ms at 48 kHz
