@@ -131,7 +131,7 @@ void Screen::toggle_fullscreen() {
 }
 
 // The areas of the picture that differ from what is shown: changed pixels, and the arrow where
-// it was and where it is.
+// it was and where it is (one box when the two overlap).
 std::vector<hosts::Area> Screen::changes(const host::Frame& frame,
                                          const hosts::Look& wanted) const {
   if (shown_pixels_.empty()) return {hosts::kWholePicture};
@@ -141,10 +141,17 @@ std::vector<hosts::Area> Screen::changes(const host::Frame& frame,
   }
   if (wanted.pointer_shown != shown_.pointer_shown || wanted.pointer_x != shown_.pointer_x ||
       wanted.pointer_y != shown_.pointer_y) {
-    if (shown_.pointer_shown)
-      areas.push_back(hosts::pointer_area(shown_.pointer_x, shown_.pointer_y));
-    if (wanted.pointer_shown)
-      areas.push_back(hosts::pointer_area(wanted.pointer_x, wanted.pointer_y));
+    const hosts::Area was = hosts::pointer_area(shown_.pointer_x, shown_.pointer_y);
+    const hosts::Area is = hosts::pointer_area(wanted.pointer_x, wanted.pointer_y);
+    const bool overlap =
+        was.left < is.right && is.left < was.right && was.top < is.bottom && is.top < was.bottom;
+    if (shown_.pointer_shown && wanted.pointer_shown && overlap) {
+      areas.push_back({std::min(was.left, is.left), std::min(was.top, is.top),
+                       std::max(was.right, is.right), std::max(was.bottom, is.bottom)});
+    } else {
+      if (shown_.pointer_shown) areas.push_back(was);
+      if (wanted.pointer_shown) areas.push_back(is);
+    }
   }
   return areas;
 }
