@@ -2,6 +2,7 @@
 // speaker and pictures.
 #include "sim/machine.h"
 
+#include <algorithm>
 #include <fstream>
 #include <utility>
 
@@ -85,9 +86,10 @@ void Machine::checkpoint() {
 
 // The test takes its turn before the clock moves on, so what it sees (picture, ticks counted)
 // is what the program has seen at the time it reads.
-void Machine::poll(host::Micros /*calm_until*/) {
+void Machine::poll(host::Micros calm_until) {
   checkpoint();
   clock_ += options_.poll_step;
+  if (options_.rests && calm_until - clock_ > 2000) clock_ = std::min(calm_until, target_);
 }
 
 void Machine::sleep_until(host::Micros deadline) {

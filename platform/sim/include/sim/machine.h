@@ -31,7 +31,11 @@ struct Tone {
 };
 
 struct Options {
-  host::Micros poll_step = 100;          // virtual time one poll takes
+  host::Micros poll_step = 100;  // virtual time one poll takes
+  // A poll told that nothing but input changes its answers for more than 2 ms (the game has
+  // settled in its loop) then rests until that moment or the test's next turn, as the window's
+  // host does; a busy loop's polls keep their step.
+  bool rests = false;
   std::int64_t wall_clock = 1700000000;  // what time() answers
 };
 
