@@ -130,6 +130,31 @@ class Partida : public Scenario {
 
   void golpea_muermo() { EXPECT_TRUE(golpea(espera_figura(false))); }
 
+  // What a pause must hold still: the clock and the sound.
+  struct Quieto {
+    std::uint32_t seg;
+    int tiempo;
+    std::size_t tonos;
+  };
+  Quieto ahora() const { return {seg, tiempo, m.tones().size()}; }
+
+  // The game has stood still since `antes`, with figure `f` still up.
+  void sigue_quieto(const Quieto& antes, const Figura& f) const {
+    EXPECT_EQ(seg, antes.seg);
+    EXPECT_EQ(tiempo, antes.tiempo);
+    EXPECT_EQ(m.tones().size(), antes.tonos);
+    ASSERT_TRUE(figura().has_value());
+    EXPECT_EQ(figura()->x, f.x);
+    EXPECT_EQ(figura()->y, f.y);
+  }
+
+  // Once the pause ends, the figure goes on with the ticks it had left: the next one's sweep
+  // starts on its 16th.
+  void sigue_tras_la_pausa(const Quieto& antes) {
+    ASSERT_TRUE(m.run_until([&] { return m.tones().size() > antes.tonos; }, seconds(2)));
+    EXPECT_EQ(static_cast<int>(seg - antes.seg), 16 - antes.tiempo);
+  }
+
   std::vector<int> reloj() const { return pixels_in(m, {2, 332, 63, 378}); }
   std::vector<int> marcador() const { return pixels_in(m, {2, 382, 63, 428}); }
   int verdes_en_la_puerta() const { return count_in(m, {281, 339, 359, 400}, kLightGreen); }
@@ -407,29 +432,20 @@ TEST_P(Pausa, FreezesClockAndFigureAlsoThroughTheHelp) {
   m.run_for(ms(150));
   actua(m, GetParam());
   m.run_for(ms(100));
-  const std::uint32_t s = seg;
-  const int t = tiempo;
-  const std::size_t tonos = m.tones().size();
-  ASSERT_LT(t, 16);
+  const Quieto q = ahora();
+  ASSERT_LT(q.tiempo, 16);
   m.run_for(seconds(5));
-  EXPECT_EQ(seg, s);
-  EXPECT_EQ(tiempo, t);
-  EXPECT_EQ(m.tones().size(), tonos);
-  ASSERT_TRUE(figura().has_value());
-  EXPECT_EQ(figura()->x, f.x);
-  EXPECT_EQ(figura()->y, f.y);
+  sigue_quieto(q, f);
 
   m.type("a");
   ASSERT_TRUE(m.run_until([&] { return ayuda_abierta(); }, seconds(3)));
   m.click(320, 300);
   ASSERT_TRUE(m.run_until([&] { return ayuda_cerrada(); }, seconds(5)));
   m.run_for(seconds(2));
-  EXPECT_EQ(seg, s) << "the help leaves a paused clock stopped";
+  EXPECT_EQ(seg, q.seg) << "the help leaves a paused clock stopped";
 
   actua(m, GetParam());
-  // The figure goes on with the ticks it had left: the next one's sweep starts on its 16th.
-  ASSERT_TRUE(m.run_until([&] { return m.tones().size() > tonos; }, seconds(2)));
-  EXPECT_EQ(static_cast<int>(seg - s), 16 - t);
+  sigue_tras_la_pausa(q);
 }
 
 INSTANTIATE_TEST_SUITE_P(TeclasYBarra, Pausa,
@@ -467,22 +483,15 @@ TEST_F(Juego, OutOfSightTheGamePausesAsWithPAndGoesOnWithP) {
   m.run_for(ms(150));
   m.set_hidden(true);
   m.run_for(ms(100));
-  const std::uint32_t s = seg;
-  const int t = tiempo;
-  const std::size_t tonos = m.tones().size();
-  ASSERT_LT(t, 16);
+  const Quieto q = ahora();
+  ASSERT_LT(q.tiempo, 16);
   m.run_for(seconds(5));
   m.set_hidden(false);
   m.run_for(seconds(2));
-  EXPECT_EQ(seg, s) << "back in sight, the game waits for P";
-  EXPECT_EQ(m.tones().size(), tonos);
-  ASSERT_TRUE(figura().has_value());
-  EXPECT_EQ(figura()->x, f.x);
-  EXPECT_EQ(figura()->y, f.y);
+  sigue_quieto(q, f);  // back in sight, the game waits for P
 
   m.type("p");
-  ASSERT_TRUE(m.run_until([&] { return m.tones().size() > tonos; }, seconds(2)));
-  EXPECT_EQ(static_cast<int>(seg - s), 16 - t);
+  sigue_tras_la_pausa(q);
 }
 
 TEST_F(Juego, AGamePausedWithPStaysPausedThroughHidingAndGoesOnWithOneP) {

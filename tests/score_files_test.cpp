@@ -62,6 +62,14 @@ Tabla read_table() {
   return tabla;
 }
 
+// The game's start-up as far as the hall of fame: surface, mouse, score files, the table read.
+Tabla start_up_to_the_table() {
+  open_surface();
+  inicializaraton();
+  abrefichero();
+  return read_table();
+}
+
 std::vector<int> scores_of(const Tabla& tabla) {
   std::vector<int> scores;
   for (const jugador& j : tabla) scores.push_back(j.puntuacion);
@@ -114,12 +122,7 @@ TEST_F(ScoreFiles, OnlyTheMissingFileIsCreated) {
 TEST_F(ScoreFiles, AFirstEntryOfSevenByAPlayerWhoTypedNothing) {
   bool saved = false;
   sim::Machine& m = start([&] {
-    open_surface();
-    inicializaraton();
-    Tabla tabla;
-    abrefichero();
-    lee_fpuntos(tabla.data());
-    lee_fnombre(tabla.data());
+    Tabla tabla = start_up_to_the_table();
     escribe(tabla.data(), 7, calcula_puesto(tabla.data(), 7));
     escribefichero(tabla.data(), 0);
     saved = true;
@@ -439,12 +442,7 @@ int notice_pixels(const sim::Machine& m) { return count_in(m, {0, 450, gfx::kWid
 TEST_F(ScoreFiles, TheTablesScreenSaysWhenItCannotBeRead) {
   fs::create_directory("zundis.dat");
   sim::Machine& m = start([] {
-    open_surface();
-    inicializaraton();
-    Tabla tabla{};
-    abrefichero();
-    lee_fpuntos(tabla.data());
-    lee_fnombre(tabla.data());
+    Tabla tabla = start_up_to_the_table();
     muestra(tabla.data());
     idle_for_ever();
   });
@@ -456,12 +454,7 @@ TEST_F(ScoreFiles, TheTablesScreenSaysWhenItCannotBeRead) {
 TEST_F(ScoreFiles, AFailedSaveSaysSoOnTheScreen) {
   bool saved = false;
   sim::Machine& m = start([&] {
-    open_surface();
-    inicializaraton();
-    Tabla tabla{};
-    abrefichero();
-    lee_fpuntos(tabla.data());
-    lee_fnombre(tabla.data());
+    Tabla tabla = start_up_to_the_table();
     muestra(tabla.data());
     escribe(tabla.data(), 7, 0);
     fs::remove("karomzun.lock");
