@@ -151,4 +151,51 @@ TEST(Picture, ChangedAreasAreBandsOfRowsAsWideAsTheirChanges) {
   }
 }
 
+TEST(Picture, AShownPictureFindsWhatALaterFrameChanges) {
+  struct Case {
+    const char* what;
+    host::Frame later;
+    std::vector<hosts::Area> areas;
+  };
+  std::vector<std::uint8_t> before(gfx::kWidth * gfx::kHeight, 3);
+  std::vector<std::uint8_t> after = before;
+  after[200 * gfx::kWidth + 300] = 4;
+  const host::Frame shown{before.data(), 1, true, 100, 50};
+  const std::vector<Case> cases = {
+      {"alike", shown, {}},
+      {"a pixel", {after.data(), 2, true, 100, 50}, {{300, 200, 301, 201}}},
+      {"the arrow moved a little: one box",
+       {before.data(), 1, true, 103, 52},
+       {{100, 50, 114, 71}}},
+      {"the arrow moved far: where it was and where it is",
+       {before.data(), 1, true, 400, 300},
+       {{100, 50, 111, 69}, {400, 300, 411, 319}}},
+      {"the arrow hidden", {before.data(), 1, false, 100, 50}, {{100, 50, 111, 69}}},
+      {"a pixel and the arrow",
+       {after.data(), 2, true, 400, 300},
+       {{300, 200, 301, 201}, {100, 50, 111, 69}, {400, 300, 411, 319}}},
+  };
+  for (const Case& c : cases) {
+    hosts::ShownPicture picture;
+    EXPECT_TRUE(picture.differs(shown)) << c.what;
+    EXPECT_EQ(picture.changes(shown), std::vector{hosts::kWholePicture}) << c.what;
+    picture.remember(shown);
+    EXPECT_EQ(picture.differs(c.later), !c.areas.empty()) << c.what;
+    EXPECT_EQ(picture.changes(c.later), c.areas) << c.what;
+  }
+}
+
+TEST(Picture, AShownPictureComparesWithThePixelsItShowedNotWithLaterOnes) {
+  std::vector<std::uint8_t> pixels(gfx::kWidth * gfx::kHeight, 3);
+  hosts::ShownPicture picture;
+  picture.remember({pixels.data(), 1, false, 0, 0});
+  pixels[10 * gfx::kWidth + 20] = 5;
+  const std::vector<hosts::Area> changed = {{20, 10, 21, 11}};
+  EXPECT_EQ(picture.changes({pixels.data(), 2, false, 0, 0}), changed);
+  picture.remember({pixels.data(), 2, false, 0, 0});
+  EXPECT_FALSE(picture.differs({pixels.data(), 2, false, 0, 0}));
+  pixels[10 * gfx::kWidth + 20] = 3;
+  EXPECT_EQ(picture.changes({pixels.data(), 3, false, 0, 0}), changed);
+}
+
 }  // namespace

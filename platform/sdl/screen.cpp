@@ -100,16 +100,14 @@ Screen::Screen(const WindowStart& start) {
 }
 
 void Screen::offer(const host::Frame& frame, bool urgent, host::Micros now) {
-  const hosts::Look wanted = hosts::look_of(frame);
-  const bool changed = shown_pixels_.empty() || wanted != shown_;
   held_ = false;
-  if (!changed && !stale_) return;
+  if (!shown_.differs(frame) && !stale_) return;
   if (!urgent && now - last_shown_at_ < refresh_) {
     held_ = true;
     return;
   }
-  show(frame, changes(frame, wanted));
-  shown_ = wanted;
+  show(frame, shown_.changes(frame));
+  shown_.remember(frame);
   last_shown_at_ = now;
 }
 
@@ -130,41 +128,12 @@ void Screen::toggle_fullscreen() {
   stale_ = true;
 }
 
-// The areas of the picture that differ from what is shown: changed pixels, and the arrow where
-// it was and where it is (one box when the two overlap).
-std::vector<hosts::Area> Screen::changes(const host::Frame& frame,
-                                         const hosts::Look& wanted) const {
-  if (shown_pixels_.empty()) return {hosts::kWholePicture};
-  std::vector<hosts::Area> areas;
-  if (wanted.version != shown_.version) {
-    areas = hosts::changed_areas(shown_pixels_.data(), frame.pixels);
-  }
-  if (wanted.pointer_shown != shown_.pointer_shown || wanted.pointer_x != shown_.pointer_x ||
-      wanted.pointer_y != shown_.pointer_y) {
-    const hosts::Area was = hosts::pointer_area(shown_.pointer_x, shown_.pointer_y);
-    const hosts::Area is = hosts::pointer_area(wanted.pointer_x, wanted.pointer_y);
-    const bool overlap =
-        was.left < is.right && is.left < was.right && was.top < is.bottom && is.top < was.bottom;
-    if (shown_.pointer_shown && wanted.pointer_shown && overlap) {
-      areas.push_back({std::min(was.left, is.left), std::min(was.top, is.top),
-                       std::max(was.right, is.right), std::max(was.bottom, is.bottom)});
-    } else {
-      if (shown_.pointer_shown) areas.push_back(was);
-      if (wanted.pointer_shown) areas.push_back(is);
-    }
-  }
-  return areas;
-}
-
 // Paints `areas` of the picture, then scales them into the window and sends them to the
 // display; a stale window is cleared and sent whole.
 void Screen::show(const host::Frame& frame, const std::vector<hosts::Area>& areas) {
   auto* pixels = static_cast<std::uint32_t*>(painted_->pixels);
   const int stride = painted_->pitch / static_cast<int>(sizeof(std::uint32_t));
   for (const hosts::Area& area : areas) hosts::paint(frame, hosts::kArgb, pixels, stride, area);
-  if (shown_pixels_.empty() || frame.version != shown_.version) {
-    shown_pixels_.assign(frame.pixels, frame.pixels + gfx::kWidth * gfx::kHeight);
-  }
 
   SDL_Surface* window = SDL_GetWindowSurface(window_);
   if (window == nullptr) return;

@@ -3,7 +3,6 @@
 // what changed is painted and sent to the display.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "picture.h"
@@ -41,16 +40,14 @@ class Screen {
   int x_connection() const;
 
  private:
-  std::vector<hosts::Area> changes(const host::Frame& frame, const hosts::Look& wanted) const;
   void show(const host::Frame& frame, const std::vector<hosts::Area>& areas);
   View view() const;
 
   SDL_Window* window_ = nullptr;
-  SDL_Surface* painted_ = nullptr;          // the picture as shown, in screen pixels, at scale 1
-  std::vector<std::uint8_t> shown_pixels_;  // the palette indices of painted_
-  host::Micros refresh_ = 16'667;           // one display refresh
+  SDL_Surface* painted_ = nullptr;  // the picture as shown, in screen pixels, at scale 1
+  hosts::ShownPicture shown_;       // what painted_ shows
+  host::Micros refresh_ = 16'667;   // one display refresh
   host::Micros last_shown_at_ = -refresh_;
-  hosts::Look shown_;
   bool stale_ = true;  // the whole window needs showing again
   bool held_ = false;  // offer() held a picture back
 };

@@ -101,4 +101,37 @@ std::vector<Area> changed_areas(const std::uint8_t* before, const std::uint8_t* 
   return areas;
 }
 
+bool ShownPicture::differs(const host::Frame& frame) const {
+  return pixels_.empty() || look_of(frame) != look_;
+}
+
+std::vector<Area> ShownPicture::changes(const host::Frame& frame) const {
+  if (pixels_.empty()) return {kWholePicture};
+  const Look wanted = look_of(frame);
+  std::vector<Area> areas;
+  if (wanted.version != look_.version) areas = changed_areas(pixels_.data(), frame.pixels);
+  if (wanted.pointer_shown != look_.pointer_shown || wanted.pointer_x != look_.pointer_x ||
+      wanted.pointer_y != look_.pointer_y) {
+    const Area was = pointer_area(look_.pointer_x, look_.pointer_y);
+    const Area is = pointer_area(wanted.pointer_x, wanted.pointer_y);
+    const bool overlap =
+        was.left < is.right && is.left < was.right && was.top < is.bottom && is.top < was.bottom;
+    if (look_.pointer_shown && wanted.pointer_shown && overlap) {
+      areas.push_back({std::min(was.left, is.left), std::min(was.top, is.top),
+                       std::max(was.right, is.right), std::max(was.bottom, is.bottom)});
+    } else {
+      if (look_.pointer_shown) areas.push_back(was);
+      if (wanted.pointer_shown) areas.push_back(is);
+    }
+  }
+  return areas;
+}
+
+void ShownPicture::remember(const host::Frame& frame) {
+  if (pixels_.empty() || frame.version != look_.version) {
+    pixels_.assign(frame.pixels, frame.pixels + gfx::kWidth * gfx::kHeight);
+  }
+  look_ = look_of(frame);
+}
+
 }  // namespace hosts

@@ -73,4 +73,20 @@ void paint(const host::Frame& frame, const Colours& colours, std::uint32_t* out,
 // none when they are alike.
 std::vector<Area> changed_areas(const std::uint8_t* before, const std::uint8_t* after);
 
+// What a screen shows, kept to find what a later frame changes of it.
+class ShownPicture {
+ public:
+  // True when nothing is shown yet or `frame` looks other than what is.
+  bool differs(const host::Frame& frame) const;
+  // The areas of `frame` that differ from what is shown: changed pixels, and the arrow where it
+  // was and where it is (one box when the two overlap); the whole picture when nothing is shown.
+  std::vector<Area> changes(const host::Frame& frame) const;
+  // Called once `frame` is shown.
+  void remember(const host::Frame& frame);
+
+ private:
+  std::vector<std::uint8_t> pixels_;  // the palette indices shown; none before the first frame
+  Look look_;
+};
+
 }  // namespace hosts

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <optional>
 #include <vector>
 
 #include "events.h"
@@ -60,14 +59,13 @@ class PageHost final : public host::Host {
   }
 
   void present(const host::Frame& frame, bool urgent) override {
-    const hosts::Look wanted = hosts::look_of(frame);
-    if (shown_ && *shown_ == wanted) {
+    if (!shown_.differs(frame)) {
       held_back_ = false;
       return;
     }
     latest_ = frame;
     held_back_ = true;
-    if (urgent || now() - shown_at_ >= kRefresh) show(wanted);
+    if (urgent || now() - shown_at_ >= kRefresh) show();
   }
 
   void speaker(Micros at, int hz) override { speaker_.change(at, hz); }
@@ -89,7 +87,7 @@ class PageHost final : public host::Host {
   // Hands the main thread to the page; before that the picture held back is shown, sound is
   // queued and changed files are kept.
   void rest(int millis, bool until_input) {
-    if (held_back_) show(hosts::look_of(latest_));
+    if (held_back_) show();
     speaker_.top_up(now());
     if (now() - storage_checked_at_ >= kStorageEvery) {
       storage_.keep_changes();
@@ -104,10 +102,15 @@ class PageHost final : public host::Host {
     looked_at_ = now();
   }
 
-  void show(const hosts::Look& wanted) {
-    hosts::paint(latest_, hosts::kRgbaBytes, pixels_.data(), gfx::kWidth);
-    karom_page_show(pixels_.data());
-    shown_ = wanted;
+  // Paints and puts on the canvas only what differs from what it shows.
+  void show() {
+    for (const hosts::Area& area : shown_.changes(latest_)) {
+      if (area.left == area.right || area.top == area.bottom) continue;
+      hosts::paint(latest_, hosts::kRgbaBytes, pixels_.data(), gfx::kWidth, area);
+      karom_page_show(pixels_.data(), area.left, area.top, area.right - area.left,
+                      area.bottom - area.top);
+    }
+    shown_.remember(latest_);
     shown_at_ = now();
     held_back_ = false;
   }
@@ -117,8 +120,8 @@ class PageHost final : public host::Host {
   Speaker speaker_;
   std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(gfx::kWidth * gfx::kHeight);
   host::Frame latest_{};
-  std::optional<hosts::Look> shown_;
-  bool held_back_ = false;  // latest_ differs from what the canvas shows
+  hosts::ShownPicture shown_;  // what the canvas shows
+  bool held_back_ = false;     // latest_ differs from what the canvas shows
   Micros shown_at_ = 0;
   Micros looked_at_ = 0;  // when the input was last taken in
   Micros storage_checked_at_ = 0;

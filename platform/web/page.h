@@ -12,8 +12,9 @@ void karom_page_open();
 int karom_page_take_event(int* values, char* name, int name_size);
 // The game waits for a typed key and for nothing else (1), or no longer (0).
 void karom_page_await_key(int awaited);
-// Shows 640x480 pixels of R, G, B, A bytes.
-void karom_page_show(const std::uint32_t* pixels);
+// Shows the rectangle `width` x `height` at `left`, `top` of 640x480 pixels of R, G, B, A bytes;
+// the canvas keeps the rest.
+void karom_page_show(const std::uint32_t* pixels, int left, int top, int width, int height);
 // Hands the main thread to the browser for `ms` milliseconds, or less when `until_input` and
 // input comes; 0 gives it one turn of its event loop.
 void karom_page_rest(int ms, int until_input);

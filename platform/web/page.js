@@ -211,11 +211,13 @@ mergeInto(LibraryManager.library, {
     return event.kind;
   },
 
-  // Shows the picture: 640x480 pixels of R, G, B, A bytes at `pixels`.
+  // Shows the rectangle `width` x `height` at `left`, `top` of the picture: 640x480 pixels of
+  // R, G, B, A bytes at `pixels`. The canvas keeps the rest.
   karom_page_show__deps: ['$karomPage'],
-  karom_page_show: function(pixels) {
+  karom_page_show: function(pixels, left, top, width, height) {
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, karomPage.width * karomPage.height * 4);
-    karomPage.context.putImageData(new ImageData(bytes, karomPage.width, karomPage.height), 0, 0);
+    var picture = new ImageData(bytes, karomPage.width, karomPage.height);
+    karomPage.context.putImageData(picture, 0, 0, left, top, width, height);
   },
 
   // Hands the main thread to the browser for `ms` milliseconds (0: just one turn of its event
