@@ -71,22 +71,28 @@ void press_button(const SDL_MouseButtonEvent& button, const Screen& screen) {
   if (button.button == SDL_BUTTON_RIGHT) input::button(input::Button::Right, down);
 }
 
-void window_changed(const SDL_WindowEvent& window, Screen& screen) {
+// Out of the player's sight a game pauses and the speaker is not heard.
+void set_out_of_sight(bool hidden, Speaker* speaker) {
+  input::set_hidden(hidden);
+  if (speaker != nullptr) speaker->mute(hidden);
+}
+
+void window_changed(const SDL_WindowEvent& window, Screen& screen, Speaker* speaker) {
   switch (window.event) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESTORED:
-      input::set_hidden(false);
+      set_out_of_sight(false, speaker);
       screen.redraw_later();
       break;
-    case SDL_WINDOWEVENT_MINIMIZED: input::set_hidden(true); break;
+    case SDL_WINDOWEVENT_MINIMIZED: set_out_of_sight(true, speaker); break;
     default: break;
   }
 }
 
 }  // namespace
 
-void dispatch(const SDL_Event& event, Screen& screen) {
+void dispatch(const SDL_Event& event, Screen& screen, Speaker* speaker) {
   switch (event.type) {
     case SDL_QUIT: input::request_quit(); break;
     case SDL_KEYDOWN: key_down(event.key, screen); break;
@@ -94,7 +100,7 @@ void dispatch(const SDL_Event& event, Screen& screen) {
     case SDL_MOUSEMOTION: move_to(screen, event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: press_button(event.button, screen); break;
-    case SDL_WINDOWEVENT: window_changed(event.window, screen); break;
+    case SDL_WINDOWEVENT: window_changed(event.window, screen, speaker); break;
     default: break;
   }
 }

@@ -102,7 +102,7 @@ class WindowHost final : public host::Host {
     bool any = false;
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-      dispatch(event, screen_);
+      dispatch(event, screen_, speaker_ ? &*speaker_ : nullptr);
       any = true;
     }
     looked_at_ = now();

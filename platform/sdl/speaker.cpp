@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace sdl {
 namespace {
 
@@ -42,6 +44,8 @@ void Speaker::change(host::Micros at, int hz) {
   if (wave_) wave_->change(at, hz);
 }
 
+void Speaker::mute(bool muted) { muted_ = muted; }
+
 void Speaker::close() {
   if (device_ == 0) return;
   SDL_CloseAudioDevice(device_);
@@ -52,6 +56,7 @@ void Speaker::fill(void* self, std::uint8_t* stream, int bytes) {
   auto& speaker = *static_cast<Speaker*>(self);
   speaker.wave_->render(reinterpret_cast<std::int16_t*>(stream),
                         bytes / static_cast<int>(sizeof(std::int16_t)), speaker.clock_());
+  if (speaker.muted_) std::fill_n(stream, bytes, std::uint8_t{0});
 }
 
 }  // namespace sdl

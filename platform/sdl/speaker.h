@@ -3,6 +3,7 @@
 // thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -24,6 +25,9 @@ class Speaker {
   void open();
   // From host time `at` on, the speaker sounds `hz` (0: silence). Called from the game's thread.
   void change(host::Micros at, int hz);
+  // While muted the device plays silence; the tones go on unheard on their own clock, so that
+  // the one sounding then is heard again when the speaker is unmuted.
+  void mute(bool muted);
   // Stops the audio thread and closes the device; called before the process ends.
   void close();
 
@@ -34,6 +38,7 @@ class Speaker {
   std::unique_ptr<hosts::SpeakerWave> wave_;
   std::uint32_t device_ = 0;  // 0: no device
   bool opened_ = false;       // open() was called
+  std::atomic<bool> muted_ = false;
 };
 
 }  // namespace sdl

@@ -1,7 +1,8 @@
 #!/bin/bash
 # A game in a real window under Xvfb with openbox, minimised: it pauses as its P key pauses it,
 # its clock standing still and no sound made, and goes on once the window is back and P is
-# pressed. Skipped (77) without Xvfb or openbox.
+# pressed. The story, which goes on while minimised, is not heard then and is heard again once
+# the window is back. Skipped (77) without Xvfb or openbox.
 # Usage: minimise_test.sh GAME WINDOW_PLAYER STORY
 set -u
 game=$(realpath "$1") player=$(realpath "$2") story=$(realpath "$3")
@@ -56,6 +57,30 @@ if [ -n "$window" ]; then
   sleep 2
   clock going
   same_clock later going && fail "P did not go on with the game"
+  kill -TERM "$app_pid"
+  ended_with 0
+fi
+
+audio=$work/story.raw
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" launch "$game" --scale 1
+if [ -n "$window" ]; then
+  menu_shows || fail "no menu"
+  # The story, clicked again until its chirps are heard.
+  for _ in $(seq 5); do
+    xdotool mousemove --window "$window" 230 407 click 1
+    sleep 1
+    sounded_from 0 && break
+  done
+  sounded_from 0 || fail "the story sounded nothing"
+  xdotool windowminimize --sync "$window"
+  sleep 0.5
+  heard=$(stat -c %s "$audio")
+  sleep 2
+  sounded_from "$heard" && fail "minimised, the story sounded"
+  xdotool windowactivate --sync "$window"
+  back=$(stat -c %s "$audio")
+  sleep 1
+  sounded_from "$back" || fail "back from the minimised window, the story sounded nothing"
   kill -TERM "$app_pid"
   ended_with 0
 fi

@@ -92,6 +92,11 @@ bool wait_for(int ms, const std::function<bool()>& holds) {
   }
 }
 
+// A window not yet shown (or no longer) cannot be read: the shot of it is invalid, and the
+// reader looks again, as a player waits for a window to come up, instead of Xlib ending the
+// program.
+int ignore_error(Display* /*display*/, XErrorEvent* /*error*/) { return 0; }
+
 unsigned long parse_colour(const char* text) { return std::strtoul(text, nullptr, 16); }
 
 int colour(const Target& t, int x, int y) {
@@ -254,6 +259,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "window_player: cannot open the display\n");
     return 1;
   }
+  XSetErrorHandler(ignore_error);
   const Target t{display, static_cast<Window>(std::strtoul(argv[1], nullptr, 0))};
   const std::string command = argv[2];
   const auto arg = [&](int i) { return std::atoi(argv[i]); };
