@@ -178,24 +178,36 @@ TEST(Picture, AShownPictureFindsWhatALaterFrameChanges) {
   for (const Case& c : cases) {
     hosts::ShownPicture picture;
     EXPECT_TRUE(picture.differs(shown)) << c.what;
-    EXPECT_EQ(picture.changes(shown), std::vector{hosts::kWholePicture}) << c.what;
-    picture.remember(shown);
+    EXPECT_EQ(picture.take(shown), std::vector{hosts::kWholePicture}) << c.what;
     EXPECT_EQ(picture.differs(c.later), !c.areas.empty()) << c.what;
-    EXPECT_EQ(picture.changes(c.later), c.areas) << c.what;
+    EXPECT_EQ(picture.take(c.later), c.areas) << c.what;
+    EXPECT_FALSE(picture.differs(c.later)) << c.what;
   }
 }
 
+// What it keeps of a frame is only what changed, so a later frame is compared with a copy that
+// must be whole: pixels put back as they were show as changes again, and banded rows in between
+// as well as rows far off keep what they showed.
 TEST(Picture, AShownPictureComparesWithThePixelsItShowedNotWithLaterOnes) {
   std::vector<std::uint8_t> pixels(gfx::kWidth * gfx::kHeight, 3);
+  const auto at = [&](std::size_t x, std::size_t y) -> std::uint8_t& {
+    return pixels[y * gfx::kWidth + x];
+  };
   hosts::ShownPicture picture;
-  picture.remember({pixels.data(), 1, false, 0, 0});
-  pixels[10 * gfx::kWidth + 20] = 5;
-  const std::vector<hosts::Area> changed = {{20, 10, 21, 11}};
-  EXPECT_EQ(picture.changes({pixels.data(), 2, false, 0, 0}), changed);
-  picture.remember({pixels.data(), 2, false, 0, 0});
+  picture.take({pixels.data(), 1, false, 0, 0});
+  at(20, 10) = 5;
+  at(30, 14) = 6;
+  at(600, 400) = 7;
+  const std::vector<hosts::Area> changed = {{20, 10, 31, 15}, {600, 400, 601, 401}};
+  EXPECT_EQ(picture.take({pixels.data(), 2, false, 0, 0}), changed);
   EXPECT_FALSE(picture.differs({pixels.data(), 2, false, 0, 0}));
-  pixels[10 * gfx::kWidth + 20] = 3;
-  EXPECT_EQ(picture.changes({pixels.data(), 3, false, 0, 0}), changed);
+  at(20, 10) = 3;
+  at(30, 14) = 3;
+  at(600, 400) = 3;
+  EXPECT_EQ(picture.take({pixels.data(), 3, false, 0, 0}), changed);
+  at(25, 12) = 9;
+  const std::vector<hosts::Area> one = {{25, 12, 26, 13}};
+  EXPECT_EQ(picture.take({pixels.data(), 4, false, 0, 0}), one);
 }
 
 }  // namespace

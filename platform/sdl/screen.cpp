@@ -106,8 +106,7 @@ void Screen::offer(const host::Frame& frame, bool urgent, host::Micros now) {
     held_ = true;
     return;
   }
-  show(frame, shown_.changes(frame));
-  shown_.remember(frame);
+  show(frame, shown_.take(frame));
   last_shown_at_ = now;
 }
 

@@ -127,11 +127,21 @@ std::vector<Area> ShownPicture::changes(const host::Frame& frame) const {
   return areas;
 }
 
-void ShownPicture::remember(const host::Frame& frame) {
-  if (pixels_.empty() || frame.version != look_.version) {
+std::vector<Area> ShownPicture::take(const host::Frame& frame) {
+  std::vector<Area> areas = changes(frame);
+  if (pixels_.empty()) {
     pixels_.assign(frame.pixels, frame.pixels + gfx::kWidth * gfx::kHeight);
+  } else if (frame.version != look_.version) {
+    for (const Area& area : areas) {
+      for (int y = area.top; y < area.bottom; ++y) {
+        const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * gfx::kWidth;
+        std::copy(frame.pixels + row + area.left, frame.pixels + row + area.right,
+                  pixels_.begin() + row + area.left);
+      }
+    }
   }
   look_ = look_of(frame);
+  return areas;
 }
 
 }  // namespace hosts

@@ -78,13 +78,14 @@ class ShownPicture {
  public:
   // True when nothing is shown yet or `frame` looks other than what is.
   bool differs(const host::Frame& frame) const;
-  // The areas of `frame` that differ from what is shown: changed pixels, and the arrow where it
-  // was and where it is (one box when the two overlap); the whole picture when nothing is shown.
-  std::vector<Area> changes(const host::Frame& frame) const;
-  // Called once `frame` is shown.
-  void remember(const host::Frame& frame);
+  // Called when `frame` is to be shown: answers the areas of it that differ from what is shown
+  // (changed pixels, and the arrow where it was and where it is, one box when the two overlap;
+  // the whole picture when nothing is shown yet), and keeps what they show.
+  std::vector<Area> take(const host::Frame& frame);
 
  private:
+  std::vector<Area> changes(const host::Frame& frame) const;
+
   std::vector<std::uint8_t> pixels_;  // the palette indices shown; none before the first frame
   Look look_;
 };

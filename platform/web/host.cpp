@@ -47,13 +47,14 @@ class PageHost final : public host::Host {
     rest(static_cast<int>((std::max<Micros>(until - at, 0) + 999) / 1000), true);
   }
 
-  // Whole milliseconds are slept through the page's timers, no longer at a time than the sound
-  // stays queued, the last fraction in turns of its event loop, so that the wait ends on time.
+  // Slept through the page's timers, which count whole milliseconds: to the first millisecond
+  // at or after the deadline, no longer at a time than the sound stays queued. (Turns of the
+  // event loop would end it closer to the deadline, at the cost of dozens of wakes a wait.)
   void sleep_until(Micros deadline) override {
     look();
     for (Micros left = deadline - now(); left > 0; left = deadline - now()) {
       const Micros queued = std::max<Micros>(speaker_.due() - now(), 0);
-      rest(static_cast<int>(std::min(left, queued) / 1000), false);
+      rest(static_cast<int>(left < queued ? (left + 999) / 1000 : queued / 1000), false);
     }
     look();
   }
@@ -104,13 +105,12 @@ class PageHost final : public host::Host {
 
   // Paints and puts on the canvas only what differs from what it shows.
   void show() {
-    for (const hosts::Area& area : shown_.changes(latest_)) {
+    for (const hosts::Area& area : shown_.take(latest_)) {
       if (area.left == area.right || area.top == area.bottom) continue;
       hosts::paint(latest_, hosts::kRgbaBytes, pixels_.data(), gfx::kWidth, area);
       karom_page_show(pixels_.data(), area.left, area.top, area.right - area.left,
                       area.bottom - area.top);
     }
-    shown_.remember(latest_);
     shown_at_ = now();
     held_back_ = false;
   }

@@ -175,7 +175,9 @@ mergeInto(LibraryManager.library, {
   karom_page_open: function() {
     var canvas = document.getElementById('picture');
     karomPage.canvas = canvas;
-    karomPage.context = canvas.getContext('2d', {alpha: false});
+    // Desynchronized: what is put on the canvas goes to the screen without a commit of the
+    // page's layers for each frame, which cost the main thread most of the menu's idle time.
+    karomPage.context = canvas.getContext('2d', {alpha: false, desynchronized: true});
     karomPage.typing = document.getElementById('typing');
     karomPage.typing.addEventListener('input', karomPage.onTyping);
     karomPage.fullscreen = document.getElementById('fullscreen');

@@ -1,6 +1,6 @@
 // The page's figures for docs/performance.md: its size gzipped, the time from load to the first
 // menu frame (on this machine, and on a phone's screen, processor and network, first and second
-// visit), and the share of the main thread that a running game leaves free.
+// visit). What the main thread costs while the game idles is idle.mjs's.
 // Run after scripts/web-build: node tests/web/bench/figures.mjs
 import {readdirSync, readFileSync} from 'node:fs';
 import {dirname, resolve} from 'node:path';
@@ -13,7 +13,6 @@ import {GamePage, openSite, until} from '../support/page.mjs';
 
 const site = resolve(dirname(fileURLToPath(import.meta.url)), '../../../build-web/site');
 const kRuns = 5;
-const kGameSeconds = 10;
 // A mid-range phone as Lighthouse's mobile preset takes it: a processor 4 times slower than this
 // machine's, and a slow 4G network.
 const kPhone = devices['Pixel 7'];
@@ -83,28 +82,6 @@ async function phoneVisitsMillis(browser, url) {
   return {first, second};
 }
 
-// Chromium's own count of the main thread's busy time, over a stretch of a game.
-async function freeShareInGame(browser, url) {
-  const context = await browser.newContext();
-  const game = await GamePage.open(context, url);
-  await until(() => game.page.evaluate(() => window.karomEnded === undefined), 10000, 'page');
-  await new Promise(done => setTimeout(done, 1000));
-  await game.click(200, 327);  // "JUGAR"
-  await new Promise(done => setTimeout(done, 1000));
-  const cdp = await context.newCDPSession(game.page);
-  await cdp.send('Performance.enable');
-  const busy = async () => {
-    const {metrics} = await cdp.send('Performance.getMetrics');
-    const get = name => metrics.find(m => m.name === name).value;
-    return {task: get('TaskDuration'), at: get('Timestamp')};
-  };
-  const start = await busy();
-  await new Promise(done => setTimeout(done, kGameSeconds * 1000));
-  const end = await busy();
-  await context.close();
-  return 1 - (end.task - start.task) / (end.at - start.at);
-}
-
 const median = values => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 const {browser, url, close} = await openSite();
@@ -123,10 +100,6 @@ try {
     console.log(`phone, ${visit} visit, load to first menu frame: median`,
                 `${median([...ms]).toFixed(0)} ms of`, ms.map(m => m.toFixed(0)).join(', '));
   }
-  const free = [];
-  for (let i = 0; i < 3; ++i) free.push(await freeShareInGame(browser, url));
-  console.log(`main thread free during a game: median ${(100 * median(free)).toFixed(1)} % of`,
-              free.map(f => (100 * f).toFixed(1)).join(', '));
 } finally {
   await close();
 }
