@@ -28,6 +28,10 @@ struct Driver {
 // comes while the program is busy, still makes a click for loops that read the button as a
 // level and wait 20 ms for its release.
 constexpr host::Micros kShortestPress = 40'000;
+// A tap that no read saw is gone this long after its release, as a click made while the old
+// driver was not being asked was gone: it must not act on a later screen (a click during the
+// name entry, which reads only keys, choosing a row of the menu that follows it).
+constexpr host::Micros kUnseenTapLife = 500'000;
 constexpr host::Micros kNotSeen = -1;
 
 // The buttons, by bit: 1 left, 2 right.
@@ -35,6 +39,7 @@ struct Buttons {
   int down = 0;
   int releases_due = 0;  // let go before their shortest press was over
   host::Micros first_seen[2] = {kNotSeen, kNotSeen};
+  host::Micros released_at[2] = {0, 0};
 };
 
 Driver driver_state;
@@ -57,7 +62,11 @@ void release_due_buttons(host::Micros now) {
 int read_buttons() {
   const host::Micros now = host::current().now();
   for (const int bit : {1, 2}) {
-    if ((buttons.down & bit) != 0 && buttons.first_seen[bit - 1] == kNotSeen) {
+    if ((buttons.down & bit) == 0 || buttons.first_seen[bit - 1] != kNotSeen) continue;
+    if ((buttons.releases_due & bit) != 0 && now - buttons.released_at[bit - 1] > kUnseenTapLife) {
+      buttons.down &= ~bit;
+      buttons.releases_due &= ~bit;
+    } else {
       buttons.first_seen[bit - 1] = now;
     }
   }
@@ -136,6 +145,7 @@ void input::button(Button which, bool down) {
     buttons.first_seen[bit - 1] = mouse::kNotSeen;
   } else {
     buttons.releases_due |= bit;
+    buttons.released_at[bit - 1] = host::current().now();
     mouse::release_due_buttons(host::current().now());
   }
 }

@@ -116,15 +116,21 @@ TEST_F(Mouse, AHeldButtonIsLetGoWhenReleased) {
   EXPECT_EQ(reading.left, 0);
 }
 
-class BusyMouse : public Scenario {};
+class BusyMouse : public Scenario {
+ protected:
+  // The program looks at the button once after each wait of `wait_ms`.
+  sim::Machine& looking_every(int wait_ms) {
+    return start([wait_ms] {
+      for (;;) {
+        dos::delay(static_cast<unsigned>(wait_ms));
+        reading.left = botonIraton();
+      }
+    });
+  }
+};
 
 TEST_F(BusyMouse, SeesATapThatCameWhileItWaitedWhenItNextLooks) {
-  sim::Machine& m = start([] {
-    for (;;) {
-      dos::delay(100);
-      reading.left = botonIraton();
-    }
-  });
+  sim::Machine& m = looking_every(100);
   m.run_for(ms(50));
   m.press();
   m.release();
@@ -132,6 +138,22 @@ TEST_F(BusyMouse, SeesATapThatCameWhileItWaitedWhenItNextLooks) {
   EXPECT_EQ(reading.left, 1);
   m.run_for(ms(100));  // and again at 200 ms, its shortest press over
   EXPECT_EQ(reading.left, 0);
+}
+
+// A click made while the program looked only at the keys (the name entry) must not choose a row
+// of the menu that comes seconds later; one made during a short wait still counts.
+TEST_F(BusyMouse, ForgetsATapThatNoLookSawForHalfASecond) {
+  sim::Machine& m = looking_every(3000);
+  m.run_for(ms(1000));
+  m.press();
+  m.release();
+  m.run_for(ms(2100));  // the program looked at 3000 ms
+  EXPECT_EQ(reading.left, 0);
+  m.run_for(ms(2600));
+  m.press();
+  m.release();
+  m.run_for(ms(400));  // the program looked at 6000 ms, 300 ms after the tap
+  EXPECT_EQ(reading.left, 1);
 }
 
 }  // namespace
