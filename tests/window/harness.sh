@@ -35,6 +35,20 @@ stop_screen() {
   xvfb_pid=
 }
 
+# start_desktop: openbox on the current X server, once it has started whole (its startup command
+# has run): a window mapped while it still starts up may never be shown.
+start_desktop() {
+  rm -f "$work/desktop-ready"
+  openbox --sm-disable --startup "touch $work/desktop-ready" >/dev/null 2>&1 &
+  openbox_pid=$!
+  for _ in $(seq 100); do [ -e "$work/desktop-ready" ] && return; sleep 0.1; done
+  fail "openbox did not start"
+}
+
+stop_desktop() {
+  kill "$openbox_pid" && wait "$openbox_pid" 2>/dev/null
+}
+
 # launch PROGRAM...: starts it in the current folder and sets $window to its window, or fails.
 launch() {
   : >"$work/out"

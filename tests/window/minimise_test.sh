@@ -13,12 +13,7 @@ cp "$story" "$work/game/historia.txt"
 cd "$work/game"
 
 start_screen 1024x768
-openbox >/dev/null 2>&1 &
-openbox_pid=$!
-for _ in $(seq 50); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
-  sleep 0.1
-done
+start_desktop
 
 audio=$work/audio.raw
 # look ARGS...: the window player on the game's window (see player.cpp).
@@ -84,7 +79,7 @@ if [ -n "$window" ]; then
   kill -TERM "$app_pid"
   ended_with 0
 fi
-kill "$openbox_pid" && wait "$openbox_pid" 2>/dev/null
+stop_desktop
 stop_screen
 
 [ "$failures" -eq 0 ] && echo "minimise test passed"

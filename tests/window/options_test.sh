@@ -12,18 +12,6 @@ cp "$story" "$work/here/historia.txt"
 cp "$story" "$work/data/historia.txt"
 cd "$work/here"
 
-with_desktop() {  # WIDTHxHEIGHT
-  start_screen "$1"
-  openbox >/dev/null 2>&1 &
-  openbox_pid=$!
-  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window &&
-    break; sleep 0.1; done
-}
-
-without_desktop() {
-  kill "$openbox_pid" && wait "$openbox_pid" 2>/dev/null
-  stop_screen
-}
 
 quit() {
   kill -TERM "$app_pid"
@@ -57,7 +45,8 @@ refused() {
   xdotool search --name '^Karom Zundi$' >/dev/null 2>&1 && fail "'$*' opened a window"
 }
 
-with_desktop 2000x1500
+start_screen 2000x1500
+start_desktop
 starts_at 1920x1440
 starts_at 1280x960 --scale 2
 starts_at 1920x1440 --scale=9
@@ -66,7 +55,8 @@ starts_at 1920x1440 --fullscreen --window
 refused --scale 0
 refused --bogus
 refused --data "$work/nowhere"
-without_desktop
+stop_desktop
+stop_screen
 
 # The data folder: the score files are made there, not in the current folder, and F12 writes
 # the first free karomzun-NNNN.png there, never through a link that stands on a free name.
