@@ -17,9 +17,11 @@ constexpr double kMargin = 0.005;
 }  // namespace
 
 void Speaker::change(host::Micros at, int hz) {
-  hz_ = hz;
-  changed_at_ = at;
-  if (wave_) wave_->change(at, hz);
+  if (wave_) {
+    wave_->change(at, hz);
+  } else {
+    hz_before_start_ = hz;
+  }
 }
 
 // Blocks are placed on the host clock by their frame count from an anchor, not by the audio
@@ -65,12 +67,7 @@ void Speaker::place(host::Micros end) {
   queued_ = 0;
 }
 
-// A silent speaker whose last change is queued needs nothing more: the queue may run dry, and the
-// next tone starts it again, a latency after its time as always.
-host::Micros Speaker::due() const {
-  if (!wave_ || (hz_ == 0 && queue_end() >= changed_at_ + latency_)) return host::kNever;
-  return queue_end() - latency_ / 2;
-}
+host::Micros Speaker::due() const { return wave_ ? queue_end() - latency_ / 2 : host::kNever; }
 
 host::Micros Speaker::queue_end() const {
   return anchor_ + static_cast<host::Micros>(queued_ * 1'000'000 / rate_);
@@ -85,7 +82,7 @@ bool Speaker::start(host::Micros now) {
   block_length_ = static_cast<host::Micros>(kBlock * kMicrosPerSecond / rate);
   place(now + static_cast<host::Micros>(kMargin * kMicrosPerSecond));
   karom_audio_skip(static_cast<int>(std::ceil((kMargin - karom_audio_ahead()) * rate)));
-  if (hz_ != 0) wave_->change(now, hz_);
+  if (hz_before_start_ != 0) wave_->change(now, hz_before_start_);
   return true;
 }
 

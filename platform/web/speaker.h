@@ -20,8 +20,8 @@ class Speaker {
   // Called on every poll and through every wait: queues sound up to the latency ahead of what
   // plays. Without audio it does nothing.
   void top_up(host::Micros now);
-  // When top_up() is due again, so that the queue never runs dry while it sounds: half the
-  // latency before its end; host::kNever without audio or while silence is all there is to queue.
+  // When top_up() is due again, so that the queue never runs dry: half the latency before its
+  // end; host::kNever without audio.
   host::Micros due() const;
 
  private:
@@ -40,10 +40,9 @@ class Speaker {
   int rate_ = 0;
   host::Micros latency_ = 0;
   host::Micros block_length_ = 0;
-  host::Micros anchor_ = 0;      // host time where frame 0 of the count is heard
-  std::int64_t queued_ = 0;      // frames queued since the anchor
-  int hz_ = 0;                   // the latest tone
-  host::Micros changed_at_ = 0;  // and when it was set
+  host::Micros anchor_ = 0;  // host time where frame 0 of the count is heard
+  std::int64_t queued_ = 0;  // frames queued since the anchor
+  int hz_before_start_ = 0;
   std::array<std::int16_t, kBlock> block_{};
 };
 
