@@ -173,19 +173,21 @@ std::optional<std::vector<std::string>> create_temporaries(std::span<const Conte
     const std::string tag = new_tag();
     std::vector<std::string> paths;
     opened.clear();
+    int code = 0;
     for (const Content& content : contents) {
-      paths.push_back(temporary_of(content.name, tag));
-      opened.emplace_back(create_fresh(paths.back()));
-      if (opened.back().get() < 0) break;
+      const std::string path = temporary_of(content.name, tag);
+      Descriptor file(create_fresh(path));
+      if (file.get() < 0) {
+        code = errno;
+        error = failure(path, code);
+        break;
+      }
+      paths.push_back(path);
+      opened.push_back(std::move(file));
     }
-    if (opened.size() == contents.size() && (opened.empty() || opened.back().get() >= 0)) {
-      return paths;
-    }
-    const int code = errno;
-    paths.pop_back();  // the one that could not be created
+    if (code == 0) return paths;
     opened.clear();
     remove_all(paths);
-    error = failure(temporary_of(contents[paths.size()].name, tag), code);
     if (code != EEXIST) return std::nullopt;
   }
   return std::nullopt;

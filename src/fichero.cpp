@@ -290,14 +290,15 @@ void escribefichero(jugador* jugadores, int puesto) {
 }
 
 void lee_historia() {
-  const files::Small leido = files::read_small(kHistoria, kLargoDeHistoria);
-  Texto historia{leido.bytes};
+  files::Small leido = files::read_small(kHistoria, kLargoDeHistoria);
+  const bool hay_historia = leido.found == files::Found::Read;
+  Texto historia{std::move(leido.bytes)};
   mostraraton(2);
   while (botonIraton() != 0) {
   }
   pinta_historia();
   dos::gotoxy(15, 2);
-  if (leido.found == files::Found::Read) {
+  if (hay_historia) {
     escribe_historia(historia);
   } else {
     escribe_aviso(kFaltaHistoria);

@@ -77,6 +77,11 @@ int advance_of(const fonts::Stroked& font, std::uint8_t code) {
   return glyph ? glyph->advance() : font.glyphs[' ']->advance();
 }
 
+// How far the pen moves on past `code`, in pixels.
+double pen_step(const Layout& layout, std::uint8_t code) {
+  return layout.scale * advance_of(layout.font, code) + layout.spacing;
+}
+
 // How far the text starts right of its box's left edge, in font units: glyphs whose ink starts
 // left of their cell (capitals of the script) are moved in, one unit clear of the edge.
 int lead_of(const fonts::Stroked& font, const char* text) {
@@ -122,7 +127,7 @@ void draw_stroked_text(const fonts::Stroked& font, int x, int y, const char* tex
   double pen_x = x + layout.scale * lead_of(font, text);
   for (const std::uint8_t* code = bytes(text); *code != 0; ++code) {
     if (const auto& glyph = font.glyphs[*code]) draw_glyph(layout, *glyph, pen_x, y);
-    pen_x += layout.scale * advance_of(font, *code) + layout.spacing;
+    pen_x += pen_step(layout, *code);
   }
 }
 
@@ -147,8 +152,7 @@ int textwidth(const char* text) {
   if (font == nullptr) return kBitmapCell * clamped_size() * static_cast<int>(std::strlen(text));
   const Layout layout = layout_of(*font);
   double width = *text != 0 ? layout.scale * lead_of(*font, text) : 0.0;
-  for (const std::uint8_t* code = bytes(text); *code != 0; ++code)
-    width += layout.scale * advance_of(*font, *code) + layout.spacing;
+  for (const std::uint8_t* code = bytes(text); *code != 0; ++code) width += pen_step(layout, *code);
   return static_cast<int>(std::lround(width));
 }
 

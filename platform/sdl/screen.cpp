@@ -155,7 +155,6 @@ void Screen::show(const host::Frame& frame, const std::vector<hosts::Area>& area
   }
   std::vector<SDL_Rect> sent;
   for (const hosts::Area& area : areas) {
-    if (area.left == area.right || area.top == area.bottom) continue;
     blit(area);
     sent.push_back(scaled(area));
   }

@@ -124,6 +124,7 @@ std::vector<Area> ShownPicture::changes(const host::Frame& frame) const {
       if (wanted.pointer_shown) areas.push_back(is);
     }
   }
+  std::erase_if(areas, [](const Area& a) { return a.left == a.right || a.top == a.bottom; });
   return areas;
 }
 

@@ -80,7 +80,7 @@ class ShownPicture {
   bool differs(const host::Frame& frame) const;
   // Called when `frame` is to be shown: answers the areas of it that differ from what is shown
   // (changed pixels, and the arrow where it was and where it is, one box when the two overlap;
-  // the whole picture when nothing is shown yet), and keeps what they show.
+  // the whole picture when nothing is shown yet), none of them empty, and keeps what they show.
   std::vector<Area> take(const host::Frame& frame);
 
  private:

@@ -106,7 +106,6 @@ class PageHost final : public host::Host {
   // Paints and puts on the canvas only what differs from what it shows.
   void show() {
     for (const hosts::Area& area : shown_.take(latest_)) {
-      if (area.left == area.right || area.top == area.bottom) continue;
       hosts::paint(latest_, hosts::kRgbaBytes, pixels_.data(), gfx::kWidth, area);
       karom_page_show(pixels_.data(), area.left, area.top, area.right - area.left,
                       area.bottom - area.top);
