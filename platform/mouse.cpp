@@ -4,10 +4,9 @@
 
 #include "mouse_state.h"
 #include "platform/graphics.h"
-#include "platform/host.h"
-#include "platform/input.h"
 #include "platform/mouse.h"
 #include "runtime.h"
+#include "seam/host.h"
 
 namespace mouse {
 namespace {
@@ -74,11 +73,6 @@ int read_buttons() {
   return buttons.down;
 }
 
-void place(int x, int y) {
-  driver_state.x = std::clamp(x, driver_state.min_x, driver_state.max_x);
-  driver_state.y = std::clamp(y, driver_state.min_y, driver_state.max_y);
-}
-
 void reset(Request& request) {
   driver_state = Driver{};
   host::current().warp_pointer(driver_state.x, driver_state.y);
@@ -93,6 +87,24 @@ void set_range(int& min, int& max, int a, int b) {
 }
 
 }  // namespace
+
+void place(int x, int y) {
+  driver_state.x = std::clamp(x, driver_state.min_x, driver_state.max_x);
+  driver_state.y = std::clamp(y, driver_state.min_y, driver_state.max_y);
+}
+
+void set_button(input::Button which, bool down) {
+  const int bit = bit_of(which);
+  if (down) {
+    buttons.down |= bit;
+    buttons.releases_due &= ~bit;
+    buttons.first_seen[bit - 1] = kNotSeen;
+  } else {
+    buttons.releases_due |= bit;
+    buttons.released_at[bit - 1] = host::current().now();
+    release_due_buttons(host::current().now());
+  }
+}
 
 void driver(Request& request) {
   switch (request.ax) {
@@ -129,23 +141,3 @@ host::Micros next_release() {
 }
 
 }  // namespace mouse
-
-void input::move(int x, int y) {
-  runtime::input_came();
-  mouse::place(x, y);
-}
-
-void input::button(Button which, bool down) {
-  using mouse::buttons;
-  runtime::input_came();
-  const int bit = mouse::bit_of(which);
-  if (down) {
-    buttons.down |= bit;
-    buttons.releases_due &= ~bit;
-    buttons.first_seen[bit - 1] = mouse::kNotSeen;
-  } else {
-    buttons.releases_due |= bit;
-    buttons.released_at[bit - 1] = host::current().now();
-    mouse::release_due_buttons(host::current().now());
-  }
-}

@@ -7,12 +7,11 @@
 #include <cstdlib>
 
 #include "mouse_state.h"
-#include "platform/frame.h"
 #include "platform/graphics.h"
-#include "platform/input.h"
 #include "platform/sight.h"
 #include "platform/ticks.h"
-#include "ticks_source.h"
+#include "seam/framebuffer.h"
+#include "ticks/source.h"
 
 namespace {
 
@@ -91,10 +90,6 @@ Host& current() {
 
 }  // namespace host
 
-void input::request_quit() { quit_requested = true; }
-
-void input::set_hidden(bool hidden) { pause_wanted = hidden; }
-
 bool sight::pause_requested() {
   const bool wanted = pause_wanted;
   pause_wanted = false;
@@ -115,6 +110,10 @@ void end(int status) {
 }
 
 void input_came() { ++inputs; }
+
+void request_quit() { quit_requested = true; }
+
+void set_hidden(bool hidden) { pause_wanted = hidden; }
 
 // A loop that waits keeps its own time: its polls do not count as settled.
 void wait_until(host::Micros deadline) {

@@ -2,7 +2,7 @@
 // picture out, and the orderly end when the player closes the program.
 #pragma once
 
-#include "platform/host.h"
+#include "seam/host.h"
 
 namespace runtime {
 
@@ -10,6 +10,11 @@ namespace runtime {
 void poll();
 // Called with every report of input: the game may be busy with it for a while.
 void input_came();
+// The player asked for the end: the next poll or wait ends the run as the game's exit does.
+void request_quit();
+// The player can no longer see the game, or can again; a game in progress is asked to pause each
+// time it goes out of sight.
+void set_hidden(bool hidden);
 // Waits until `deadline`, showing the picture first.
 void wait_until(host::Micros deadline);
 // Ends the program through the host.

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/frame.h"
 #include "platform/graphics.h"
+#include "seam/framebuffer.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "miraton.h"
 #include "pixels.h"
 #include "platform/dos.h"
-#include "platform/frame.h"
 #include "platform/graphics.h"
 #include "scenario.h"
+#include "seam/framebuffer.h"
 
 namespace {
 

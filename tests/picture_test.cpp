@@ -1,13 +1,13 @@
 // The picture as the real hosts show it: palette colours in each screen's layout, the arrow
 // pointer over the picture, clipped at its edges.
-#include "picture.h"
+#include "host_shared/picture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "platform/frame.h"
+#include "seam/framebuffer.h"
 
 namespace {
 
@@ -18,8 +18,10 @@ struct Painted {
   std::vector<std::uint8_t> picture = std::vector<std::uint8_t>(gfx::kWidth * gfx::kHeight);
   std::vector<std::uint32_t> out = std::vector<std::uint32_t>(kStride * gfx::kHeight, kPadding);
 
-  void paint(bool pointer_shown, int x, int y, const hosts::Area& area = hosts::kWholePicture) {
-    hosts::paint({picture.data(), 1, pointer_shown, x, y}, hosts::kArgb, out.data(), kStride, area);
+  void paint(bool pointer_shown, int x, int y,
+             const host_shared::Area& area = host_shared::kWholePicture) {
+    host_shared::paint({picture.data(), 1, pointer_shown, x, y}, host_shared::kArgb, out.data(),
+                       kStride, area);
   }
   std::uint32_t at(int x, int y) const {
     return out[static_cast<std::size_t>(y) * kStride + static_cast<std::size_t>(x)];
@@ -29,9 +31,9 @@ struct Painted {
 TEST(Picture, PaletteInEachLayout) {
   for (std::size_t c = 0; c < gfx::kPalette.size(); ++c) {
     const std::uint32_t rgb = gfx::kPalette[c];
-    EXPECT_EQ(hosts::kArgb[c], 0xFF000000U | rgb) << c;
+    EXPECT_EQ(host_shared::kArgb[c], 0xFF000000U | rgb) << c;
     std::uint8_t bytes[4];
-    std::memcpy(bytes, &hosts::kRgbaBytes[c], sizeof bytes);
+    std::memcpy(bytes, &host_shared::kRgbaBytes[c], sizeof bytes);
     EXPECT_EQ(bytes[0], rgb >> 16) << c;
     EXPECT_EQ(bytes[1], (rgb >> 8) & 0xFF) << c;
     EXPECT_EQ(bytes[2], rgb & 0xFF) << c;
@@ -46,7 +48,7 @@ TEST(Picture, EveryPixelInItsColourAndThePaddingLeftAlone) {
   for (int y = 0; y < gfx::kHeight; y += 7) {
     for (int x = 0; x < gfx::kWidth; x += 5) {
       EXPECT_EQ(painted.at(x, y),
-                hosts::kArgb[static_cast<std::size_t>((y * gfx::kWidth + x) % 16)])
+                host_shared::kArgb[static_cast<std::size_t>((y * gfx::kWidth + x) % 16)])
           << x << "," << y;
     }
     EXPECT_EQ(painted.at(gfx::kWidth, y), kPadding);
@@ -56,13 +58,13 @@ TEST(Picture, EveryPixelInItsColourAndThePaddingLeftAlone) {
 TEST(Picture, ArrowTipOnThePointerAndBlackOutlineWhiteBody) {
   Painted painted;
   painted.paint(true, 100, 50);
-  EXPECT_EQ(painted.at(100, 50), hosts::kArgb[0]);
-  EXPECT_EQ(painted.at(101, 52), hosts::kArgb[15]);
-  EXPECT_EQ(painted.at(108, 59), hosts::kArgb[15]);
-  EXPECT_EQ(painted.at(109, 59), hosts::kArgb[0]);
+  EXPECT_EQ(painted.at(100, 50), host_shared::kArgb[0]);
+  EXPECT_EQ(painted.at(101, 52), host_shared::kArgb[15]);
+  EXPECT_EQ(painted.at(108, 59), host_shared::kArgb[15]);
+  EXPECT_EQ(painted.at(109, 59), host_shared::kArgb[0]);
   int white = 0;
   for (int y = 0; y < gfx::kHeight; ++y) {
-    for (int x = 0; x < gfx::kWidth; ++x) white += painted.at(x, y) == hosts::kArgb[15];
+    for (int x = 0; x < gfx::kWidth; ++x) white += painted.at(x, y) == host_shared::kArgb[15];
   }
   EXPECT_EQ(white, 58);
 }
@@ -70,7 +72,7 @@ TEST(Picture, ArrowTipOnThePointerAndBlackOutlineWhiteBody) {
 TEST(Picture, HiddenPointerLeavesThePicture) {
   Painted painted;
   painted.paint(false, 100, 50);
-  EXPECT_EQ(painted.at(101, 52), hosts::kArgb[0]);
+  EXPECT_EQ(painted.at(101, 52), host_shared::kArgb[0]);
 }
 
 TEST(Picture, ArrowClippedAtTheEdges) {
@@ -82,14 +84,14 @@ TEST(Picture, ArrowClippedAtTheEdges) {
     painted.paint(true, at.x, at.y);
     for (int y = 0; y < gfx::kHeight; ++y) EXPECT_EQ(painted.at(gfx::kWidth, y), kPadding);
     if (at.x >= 0) {
-      EXPECT_EQ(painted.at(at.x, at.y), hosts::kArgb[0]);
+      EXPECT_EQ(painted.at(at.x, at.y), host_shared::kArgb[0]);
     }
   }
 }
 
 TEST(Picture, AnAreaPaintsItsPixelsAndItsPartOfTheArrowAlone) {
   Painted painted;
-  const hosts::Area area{104, 55, 300, 200};
+  const host_shared::Area area{104, 55, 300, 200};
   painted.paint(true, 100, 50, area);
   for (int y = 0; y < gfx::kHeight; ++y) {
     for (int x = 0; x < kStride; ++x) {
@@ -99,19 +101,19 @@ TEST(Picture, AnAreaPaintsItsPixelsAndItsPartOfTheArrowAlone) {
       }
     }
   }
-  EXPECT_EQ(painted.at(104, 55), hosts::kArgb[15]);  // the arrow's body, cut by the area
-  EXPECT_EQ(painted.at(110, 60), hosts::kArgb[0]);   // its outline
-  EXPECT_EQ(painted.at(299, 199), hosts::kArgb[0]);  // the picture
+  EXPECT_EQ(painted.at(104, 55), host_shared::kArgb[15]);  // the arrow's body, cut by the area
+  EXPECT_EQ(painted.at(110, 60), host_shared::kArgb[0]);   // its outline
+  EXPECT_EQ(painted.at(299, 199), host_shared::kArgb[0]);  // the picture
 }
 
 TEST(Picture, PointerAreaCoversTheArrowWithinThePicture) {
   struct Case {
     int x, y;
-    hosts::Area area;
+    host_shared::Area area;
   };
   for (const Case c : {Case{100, 50, {100, 50, 111, 69}}, Case{635, 470, {635, 470, 640, 480}},
                        Case{-5, -5, {0, 0, 6, 14}}, Case{700, 10, {640, 10, 640, 29}}}) {
-    EXPECT_EQ(hosts::pointer_area(c.x, c.y), c.area) << c.x << "," << c.y;
+    EXPECT_EQ(host_shared::pointer_area(c.x, c.y), c.area) << c.x << "," << c.y;
     Painted painted;
     painted.paint(true, c.x, c.y);
     for (int y = 0; y < gfx::kHeight; ++y) {
@@ -119,7 +121,7 @@ TEST(Picture, PointerAreaCoversTheArrowWithinThePicture) {
         const bool inside =
             x >= c.area.left && x < c.area.right && y >= c.area.top && y < c.area.bottom;
         if (!inside) {
-          ASSERT_EQ(painted.at(x, y), hosts::kArgb[0]) << x << "," << y;
+          ASSERT_EQ(painted.at(x, y), host_shared::kArgb[0]) << x << "," << y;
         }
       }
     }
@@ -133,7 +135,7 @@ TEST(Picture, ChangedAreasAreBandsOfRowsAsWideAsTheirChanges) {
   struct Case {
     const char* what;
     std::vector<Pixel> changed;
-    std::vector<hosts::Area> areas;
+    std::vector<host_shared::Area> areas;
   };
   const std::vector<Case> cases = {
       {"alike", {}, {}},
@@ -147,7 +149,7 @@ TEST(Picture, ChangedAreasAreBandsOfRowsAsWideAsTheirChanges) {
     const std::vector<std::uint8_t> before(gfx::kWidth * gfx::kHeight, 3);
     std::vector<std::uint8_t> after = before;
     for (const Pixel p : c.changed) after[p.y * gfx::kWidth + p.x] = 4;
-    EXPECT_EQ(hosts::changed_areas(before.data(), after.data()), c.areas) << c.what;
+    EXPECT_EQ(host_shared::changed_areas(before.data(), after.data()), c.areas) << c.what;
   }
 }
 
@@ -155,7 +157,7 @@ TEST(Picture, AShownPictureFindsWhatALaterFrameChanges) {
   struct Case {
     const char* what;
     host::Frame later;
-    std::vector<hosts::Area> areas;
+    std::vector<host_shared::Area> areas;
   };
   std::vector<std::uint8_t> before(gfx::kWidth * gfx::kHeight, 3);
   std::vector<std::uint8_t> after = before;
@@ -176,9 +178,9 @@ TEST(Picture, AShownPictureFindsWhatALaterFrameChanges) {
        {{300, 200, 301, 201}, {100, 50, 111, 69}, {400, 300, 411, 319}}},
   };
   for (const Case& c : cases) {
-    hosts::ShownPicture picture;
+    host_shared::ShownPicture picture;
     EXPECT_TRUE(picture.differs(shown)) << c.what;
-    EXPECT_EQ(picture.take(shown), std::vector{hosts::kWholePicture}) << c.what;
+    EXPECT_EQ(picture.take(shown), std::vector{host_shared::kWholePicture}) << c.what;
     EXPECT_EQ(picture.differs(c.later), !c.areas.empty()) << c.what;
     EXPECT_EQ(picture.take(c.later), c.areas) << c.what;
     EXPECT_FALSE(picture.differs(c.later)) << c.what;
@@ -193,12 +195,12 @@ TEST(Picture, AShownPictureComparesWithThePixelsItShowedNotWithLaterOnes) {
   const auto at = [&](std::size_t x, std::size_t y) -> std::uint8_t& {
     return pixels[y * gfx::kWidth + x];
   };
-  hosts::ShownPicture picture;
+  host_shared::ShownPicture picture;
   picture.take({pixels.data(), 1, false, 0, 0});
   at(20, 10) = 5;
   at(30, 14) = 6;
   at(600, 400) = 7;
-  const std::vector<hosts::Area> changed = {{20, 10, 31, 15}, {600, 400, 601, 401}};
+  const std::vector<host_shared::Area> changed = {{20, 10, 31, 15}, {600, 400, 601, 401}};
   EXPECT_EQ(picture.take({pixels.data(), 2, false, 0, 0}), changed);
   EXPECT_FALSE(picture.differs({pixels.data(), 2, false, 0, 0}));
   at(20, 10) = 3;
@@ -206,7 +208,7 @@ TEST(Picture, AShownPictureComparesWithThePixelsItShowedNotWithLaterOnes) {
   at(600, 400) = 3;
   EXPECT_EQ(picture.take({pixels.data(), 3, false, 0, 0}), changed);
   at(25, 12) = 9;
-  const std::vector<hosts::Area> one = {{25, 12, 26, 13}};
+  const std::vector<host_shared::Area> one = {{25, 12, 26, 13}};
   EXPECT_EQ(picture.take({pixels.data(), 4, false, 0, 0}), one);
 }
 

@@ -1,5 +1,5 @@
 // The speaker's wave: tones placed to the frame on the sample clock, their pitch and level.
-#include "speaker_wave.h"
+#include "host_shared/speaker_wave.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ struct Tone {
 // Renders `blocks` callbacks that come exactly on time, the first at kFirstCallback, with each
 // tone change handed over just before the callback whose block its time falls in.
 std::vector<std::int16_t> render(const std::vector<Tone>& tones, int blocks) {
-  hosts::SpeakerWave wave(kRate, kLatency);
+  host_shared::SpeakerWave wave(kRate, kLatency);
   std::vector<std::int16_t> out(static_cast<std::size_t>(blocks) * kBlock);
   std::size_t next = 0;
   for (int b = 0; b < blocks; ++b) {
@@ -88,17 +88,17 @@ TEST(SpeakerWave, SquareWaveHasItsPitchAndAModerateBandLimitedLevel) {
     for (std::size_t i = begin + 1; i <= begin + kRate; ++i) {
       if (out[i - 1] < 0 && out[i] >= 0) ++rises;
       peak = std::max(peak, std::abs(int{out[i]}));
-      if (std::abs(int{out[i]}) < hosts::SpeakerWave::kAmplitude * 9 / 10) ++between;
+      if (std::abs(int{out[i]}) < host_shared::SpeakerWave::kAmplitude * 9 / 10) ++between;
     }
     EXPECT_NEAR(rises, hz, 1) << hz << " Hz";
-    EXPECT_LE(peak, hosts::SpeakerWave::kAmplitude * 11 / 10) << hz << " Hz";
+    EXPECT_LE(peak, host_shared::SpeakerWave::kAmplitude * 11 / 10) << hz << " Hz";
     EXPECT_GE(peak, 32767 / 8) << hz << " Hz";
     EXPECT_GE(between, hz) << hz << " Hz: steps are not softened";
   }
 }
 
 TEST(SpeakerWave, LateChangeSoundsAtTheNextFrameRendered) {
-  hosts::SpeakerWave wave(kRate, kLatency);
+  host_shared::SpeakerWave wave(kRate, kLatency);
   std::vector<std::int16_t> out(kBlock);
   wave.render(out.data(), kBlock, kFirstCallback);
   wave.change(kFirstCallback - 100'000, 500);  // long past when it arrives

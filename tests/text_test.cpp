@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "graphics/fonts.h"
-#include "platform/frame.h"
 #include "platform/graphics.h"
+#include "seam/framebuffer.h"
 
 namespace {
 

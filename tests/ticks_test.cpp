@@ -5,7 +5,7 @@
 #include "platform/dos.h"
 #include "platform/ticks.h"
 #include "scenario.h"
-#include "ticks_source.h"
+#include "ticks/source.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // and the 80x25 text window that gotoxy moves within.
 #include <algorithm>
 
-#include "../graphics/fonts.h"
-#include "../graphics/surface.h"
+#include "graphics/fonts.h"
+#include "graphics/surface.h"
 #include "platform/dos.h"
-#include "platform/host.h"
+#include "seam/host.h"
 
 namespace dos {
 namespace {

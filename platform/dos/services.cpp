@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "../runtime.h"
 #include "platform/dos.h"
-#include "platform/host.h"
+#include "runtime.h"
+#include "seam/host.h"
 
 namespace dos {
 namespace {

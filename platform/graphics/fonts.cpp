@@ -1,15 +1,15 @@
 // The fonts, loaded once from the files of Debian's console-data, console-setup-linux and
 // hershey-fonts-data packages; the stroked fonts get the accented letters of CP437 composed.
-#include "fonts.h"
+#include "graphics/fonts.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "cp437.h"
-#include "platform/host.h"
-#include "psf.h"
+#include "charsets/cp437.h"
+#include "graphics/psf.h"
+#include "seam/host.h"
 
 namespace fonts {
 namespace {

@@ -2,7 +2,7 @@
 // pairs as letters offset from 'R'. The first pair is the left and right edge; " R" lifts the
 // pen. Long records may be wrapped over several lines, so line breaks carry no meaning. The
 // files hold one more glyph after '~', which is not used.
-#include "hershey.h"
+#include "graphics/hershey.h"
 
 #include <algorithm>
 #include <charconv>

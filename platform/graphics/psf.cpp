@@ -1,6 +1,6 @@
 // PSF1: a 4-byte header (magic 36 04, mode, rows per glyph), 256 or 512 glyphs, then, when the
 // mode says so, a Unicode table of little-endian 16-bit values per glyph ending in FFFF.
-#include "psf.h"
+#include "graphics/psf.h"
 
 #include <zlib.h>
 

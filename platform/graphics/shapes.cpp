@@ -5,7 +5,7 @@
 #include <numbers>
 #include <vector>
 
-#include "surface.h"
+#include "graphics/surface.h"
 
 namespace gfx {
 namespace {

@@ -1,10 +1,10 @@
 // The surface's state, its styles, and the rectangular operations.
-#include "surface.h"
+#include "graphics/surface.h"
 
 #include <algorithm>
 
-#include "fonts.h"
-#include "platform/frame.h"
+#include "graphics/fonts.h"
+#include "seam/framebuffer.h"
 
 namespace gfx {
 namespace surface {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "fonts.h"
-#include "surface.h"
+#include "graphics/fonts.h"
+#include "graphics/surface.h"
 
 namespace gfx {
 namespace {

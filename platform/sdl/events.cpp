@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "platform/input.h"
 #include "screenshot.h"
+#include "seam/input.h"
 
 namespace sdl {
 namespace {

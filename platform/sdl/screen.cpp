@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "picture.h"
+#include "host_shared/picture.h"
 
 namespace sdl {
 namespace {
@@ -129,32 +129,33 @@ void Screen::toggle_fullscreen() {
 
 // Paints `areas` of the picture, then scales them into the window and sends them to the
 // display; a stale window is cleared and sent whole.
-void Screen::show(const host::Frame& frame, const std::vector<hosts::Area>& areas) {
+void Screen::show(const host::Frame& frame, const std::vector<host_shared::Area>& areas) {
   auto* pixels = static_cast<std::uint32_t*>(painted_->pixels);
   const int stride = painted_->pitch / static_cast<int>(sizeof(std::uint32_t));
-  for (const hosts::Area& area : areas) hosts::paint(frame, hosts::kArgb, pixels, stride, area);
+  for (const host_shared::Area& area : areas)
+    host_shared::paint(frame, host_shared::kArgb, pixels, stride, area);
 
   SDL_Surface* window = SDL_GetWindowSurface(window_);
   if (window == nullptr) return;
   const View at = view_for(window->w, window->h);
-  const auto scaled = [&at](const hosts::Area& area) {
+  const auto scaled = [&at](const host_shared::Area& area) {
     return SDL_Rect{at.left + area.left * at.scale, at.top + area.top * at.scale,
                     (area.right - area.left) * at.scale, (area.bottom - area.top) * at.scale};
   };
-  const auto blit = [&](const hosts::Area& area) {
+  const auto blit = [&](const host_shared::Area& area) {
     SDL_Rect from{area.left, area.top, area.right - area.left, area.bottom - area.top};
     SDL_Rect to = scaled(area);
     SDL_BlitScaled(painted_, &from, window, &to);
   };
   if (stale_) {
     SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
-    blit(hosts::kWholePicture);
+    blit(host_shared::kWholePicture);
     SDL_UpdateWindowSurface(window_);
     stale_ = false;
     return;
   }
   std::vector<SDL_Rect> sent;
-  for (const hosts::Area& area : areas) {
+  for (const host_shared::Area& area : areas) {
     blit(area);
     sent.push_back(scaled(area));
   }

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "picture.h"
-#include "platform/host.h"
+#include "host_shared/picture.h"
 #include "sdl/host.h"
-#include "view.h"
+#include "sdl/view.h"
+#include "seam/host.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -40,13 +40,13 @@ class Screen {
   int x_connection() const;
 
  private:
-  void show(const host::Frame& frame, const std::vector<hosts::Area>& areas);
+  void show(const host::Frame& frame, const std::vector<host_shared::Area>& areas);
   View view() const;
 
   SDL_Window* window_ = nullptr;
-  SDL_Surface* painted_ = nullptr;  // the picture as shown, in screen pixels, at scale 1
-  hosts::ShownPicture shown_;       // what painted_ shows
-  host::Micros refresh_ = 16'667;   // one display refresh
+  SDL_Surface* painted_ = nullptr;   // the picture as shown, in screen pixels, at scale 1
+  host_shared::ShownPicture shown_;  // what painted_ shows
+  host::Micros refresh_ = 16'667;    // one display refresh
   host::Micros last_shown_at_ = -refresh_;
   bool stale_ = true;  // the whole window needs showing again
   bool held_ = false;  // offer() held a picture back

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/frame.h"
+#include "host_shared/png.h"
 #include "platform/graphics.h"
-#include "png.h"
+#include "seam/framebuffer.h"
 
 namespace sdl {
 namespace {
@@ -19,7 +19,7 @@ int write_new(const char* name) {
   errno = 0;
   std::FILE* file = std::fopen(name, "wbx");  // x: fails if the name exists, even as a link
   if (file == nullptr) return errno;
-  const bool written = hosts::write_png(file, gfx::pixels());
+  const bool written = host_shared::write_png(file, gfx::pixels());
   if (std::fclose(file) == 0 && written) return 0;
   const int error = errno != 0 ? errno : EIO;
   std::remove(name);

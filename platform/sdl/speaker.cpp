@@ -20,7 +20,7 @@ void Speaker::open() {
   if (opened_) return;
   opened_ = true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-  wave_ = std::make_unique<hosts::SpeakerWave>(kRate, kLatency);
+  wave_ = std::make_unique<host_shared::SpeakerWave>(kRate, kLatency);
   SDL_AudioSpec want{};
   want.freq = kRate;
   want.format = AUDIO_S16SYS;

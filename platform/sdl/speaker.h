@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/host.h"
-#include "speaker_wave.h"
+#include "host_shared/speaker_wave.h"
+#include "seam/host.h"
 
 namespace sdl {
 
@@ -35,7 +35,7 @@ class Speaker {
   static void fill(void* self, std::uint8_t* stream, int bytes);
 
   host::Micros (*clock_)();
-  std::unique_ptr<hosts::SpeakerWave> wave_;
+  std::unique_ptr<host_shared::SpeakerWave> wave_;
   std::uint32_t device_ = 0;  // 0: no device
   bool opened_ = false;       // open() was called
   std::atomic<bool> muted_ = false;

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <utility>
 
-#include "platform/frame.h"
+#include "host_shared/png.h"
 #include "platform/graphics.h"
-#include "png.h"
+#include "seam/framebuffer.h"
 
 namespace sim {
 
@@ -130,7 +130,7 @@ void Machine::set_hidden(bool hidden) { input::set_hidden(hidden); }
 int Machine::pixel(int x, int y) const { return gfx::getpixel(x, y); }
 
 bool Machine::save_png(const std::string& path) const {
-  const std::vector<std::uint8_t> png = hosts::png_of(gfx::pixels());
+  const std::vector<std::uint8_t> png = host_shared::png_of(gfx::pixels());
   std::ofstream file(path, std::ios::binary);
   file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   return static_cast<bool>(file);

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <utility>
 
+#include "charsets/utf8.h"
 #include "page.h"
-#include "platform/input.h"
-#include "utf8.h"
+#include "seam/input.h"
 
 namespace web {
 namespace {

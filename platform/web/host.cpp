@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "events.h"
+#include "host_shared/picture.h"
 #include "page.h"
-#include "picture.h"
 #include "speaker.h"
 #include "storage.h"
 
@@ -105,8 +105,8 @@ class PageHost final : public host::Host {
 
   // Paints and puts on the canvas only what differs from what it shows.
   void show() {
-    for (const hosts::Area& area : shown_.take(latest_)) {
-      hosts::paint(latest_, hosts::kRgbaBytes, pixels_.data(), gfx::kWidth, area);
+    for (const host_shared::Area& area : shown_.take(latest_)) {
+      host_shared::paint(latest_, host_shared::kRgbaBytes, pixels_.data(), gfx::kWidth, area);
       karom_page_show(pixels_.data(), area.left, area.top, area.right - area.left,
                       area.bottom - area.top);
     }
@@ -119,8 +119,8 @@ class PageHost final : public host::Host {
   Speaker speaker_;
   std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(gfx::kWidth * gfx::kHeight);
   host::Frame latest_{};
-  hosts::ShownPicture shown_;  // what the canvas shows
-  bool held_back_ = false;     // latest_ differs from what the canvas shows
+  host_shared::ShownPicture shown_;  // what the canvas shows
+  bool held_back_ = false;           // latest_ differs from what the canvas shows
   Micros shown_at_ = 0;
   Micros looked_at_ = 0;  // when the input was last taken in
   Micros storage_checked_at_ = 0;

@@ -77,7 +77,7 @@ bool Speaker::start(host::Micros now) {
   const int rate = karom_audio_rate();
   if (rate == 0) return false;
   rate_ = rate;
-  wave_ = std::make_unique<hosts::SpeakerWave>(rate, kLatencyFrames);
+  wave_ = std::make_unique<host_shared::SpeakerWave>(rate, kLatencyFrames);
   latency_ = static_cast<host::Micros>(kLatencyFrames * kMicrosPerSecond / rate);
   block_length_ = static_cast<host::Micros>(kBlock * kMicrosPerSecond / rate);
   place(now + static_cast<host::Micros>(kMargin * kMicrosPerSecond));

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/host.h"
-#include "speaker_wave.h"
+#include "host_shared/speaker_wave.h"
+#include "seam/host.h"
 
 namespace web {
 
@@ -36,7 +36,7 @@ class Speaker {
   void place(host::Micros end);
   host::Micros queue_end() const;
 
-  std::unique_ptr<hosts::SpeakerWave> wave_;
+  std::unique_ptr<host_shared::SpeakerWave> wave_;
   int rate_ = 0;
   host::Micros latency_ = 0;
   host::Micros block_length_ = 0;

@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/input.h"
+#include "seam/host.h"
+#include "seam/input.h"
 
 namespace sim {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/host.h"
+#include "seam/host.h"
 
 namespace web {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "hershey.h"
+#include "graphics/hershey.h"
 
 namespace fonts {
 

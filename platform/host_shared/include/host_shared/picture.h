@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/frame.h"
 #include "platform/graphics.h"
-#include "platform/host.h"
+#include "seam/framebuffer.h"
+#include "seam/host.h"
 
-namespace hosts {
+namespace host_shared {
 
 // The 16 colours in a screen's own pixel layout, by colour number.
 using Colours = std::array<std::uint32_t, 16>;
@@ -90,4 +90,4 @@ class ShownPicture {
   Look look_;
 };
 
-}  // namespace hosts
+}  // namespace host_shared

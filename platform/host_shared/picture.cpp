@@ -1,11 +1,11 @@
 // The picture as 32-bit pixels for a real host's screen: palette colours, the arrow pointer on top.
-#include "picture.h"
+#include "host_shared/picture.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 
-namespace hosts {
+namespace host_shared {
 namespace {
 
 // The classic arrow, its tip on the pointer's pixel: X black outline, o white body.
@@ -145,4 +145,4 @@ std::vector<Area> ShownPicture::take(const host::Frame& frame) {
   return areas;
 }
 
-}  // namespace hosts
+}  // namespace host_shared

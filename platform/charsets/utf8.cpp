@@ -1,5 +1,5 @@
 // UTF-8 decoding.
-#include "utf8.h"
+#include "charsets/utf8.h"
 
 namespace utf8 {
 

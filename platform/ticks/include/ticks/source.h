@@ -1,7 +1,7 @@
 // The tick source's side facing the rest of the platform.
 #pragma once
 
-#include "platform/host.h"
+#include "seam/host.h"
 
 namespace ticks {
 

@@ -6,9 +6,9 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/host.h"
+#include "seam/host.h"
 
-namespace hosts {
+namespace host_shared {
 
 class SpeakerWave {
  public:
@@ -50,4 +50,4 @@ class SpeakerWave {
   double phase_ = 0.0;  // 0..1 through one period; the first half is high
 };
 
-}  // namespace hosts
+}  // namespace host_shared

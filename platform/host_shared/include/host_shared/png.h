@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace hosts {
+namespace host_shared {
 
 // The PNG file of the 640x480 picture `pixels` (colour numbers, row by row).
 std::vector<std::uint8_t> png_of(const std::uint8_t* pixels);
@@ -14,4 +14,4 @@ std::vector<std::uint8_t> png_of(const std::uint8_t* pixels);
 // Writes png_of(pixels) to `file`; false when not every byte was written.
 bool write_png(std::FILE* file, const std::uint8_t* pixels);
 
-}  // namespace hosts
+}  // namespace host_shared

@@ -1,10 +1,10 @@
 // The speaker's wave: tone changes placed on the sample clock, a PolyBLEP square wave between.
-#include "speaker_wave.h"
+#include "host_shared/speaker_wave.h"
 
 #include <cmath>
 #include <cstdlib>
 
-namespace hosts {
+namespace host_shared {
 namespace {
 
 constexpr host::Micros kMicrosPerSecond = 1'000'000;
@@ -85,4 +85,4 @@ std::int16_t SpeakerWave::next_sample() {
   return static_cast<std::int16_t>(std::lround(value * kAmplitude));
 }
 
-}  // namespace hosts
+}  // namespace host_shared

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ticks_source.h"
+#include "ticks/source.h"
 
 namespace ticks {
 namespace {

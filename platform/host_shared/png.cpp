@@ -1,12 +1,12 @@
 // The picture as a PNG file: the chunks, their checksums and a zlib stream of stored blocks.
-#include "png.h"
+#include "host_shared/png.h"
 
 #include <algorithm>
 
-#include "platform/frame.h"
 #include "platform/graphics.h"
+#include "seam/framebuffer.h"
 
-namespace hosts {
+namespace host_shared {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -91,4 +91,4 @@ bool write_png(std::FILE* file, const std::uint8_t* pixels) {
   return std::fwrite(png.data(), 1, png.size(), file) == png.size();
 }
 
-}  // namespace hosts
+}  // namespace host_shared

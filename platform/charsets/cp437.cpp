@@ -1,5 +1,5 @@
 // Code page 437 against Unicode.
-#include "cp437.h"
+#include "charsets/cp437.h"
 
 #include <array>
 
