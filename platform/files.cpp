@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "seam/host.h"
+
 namespace files {
 namespace {
 
@@ -208,6 +210,15 @@ bool settle(const std::string& name, const std::string& tag, bool finish, std::s
   return done;
 }
 
+// Where the host keeps the folder elsewhere (the page, in the browser's storage), a save is done
+// only once the host has kept it.
+bool kept_by_host(std::span<const Content> contents, std::string& error) {
+  if (!host::is_attached()) return true;
+  std::vector<std::string_view> names;
+  for (const Content& content : contents) names.push_back(content.name);
+  return host::current().keep_files(names, error);
+}
+
 bool no_locks_here(int code) {
   return code == ENOLCK || code == EOPNOTSUPP || code == ENOSYS || code == EINVAL;
 }
@@ -268,13 +279,16 @@ std::optional<Lock> Lock::take(const std::string& name, std::string& error) {
     error = failure(name, errno == EWOULDBLOCK ? EBUSY : errno);
     return std::nullopt;
   }
+  if (host::is_attached() && !host::current().folder_locked(error)) return std::nullopt;
   return Lock(file.release());
 }
 
 Lock::Lock(Lock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 
 Lock::~Lock() {
-  if (fd_ >= 0) ::close(fd_);  // which lets the lock go
+  if (fd_ < 0) return;
+  if (host::is_attached()) host::current().folder_unlocked();
+  ::close(fd_);  // which lets the lock go
 }
 
 bool recover(const Lock& /*lock*/, std::span<const std::string_view> names, std::string& error) {
@@ -313,7 +327,7 @@ bool replace(const Lock& /*lock*/, std::span<const Content> contents, std::strin
     }
   }
   sync_current_directory();
-  return true;
+  return kept_by_host(contents, error);
 }
 
 }  // namespace files

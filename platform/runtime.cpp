@@ -88,6 +88,8 @@ Host& current() {
   return *attached;
 }
 
+bool is_attached() { return attached != nullptr; }
+
 }  // namespace host
 
 bool sight::pause_requested() {

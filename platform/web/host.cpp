@@ -26,8 +26,6 @@ constexpr const char* kWorkingFolder = "/karomzun";
 constexpr Micros kSpinBeforeRest = 200;
 // A picture that is not urgent waits this long after the last one shown.
 constexpr Micros kRefresh = 16'667;
-// How often the files of the working folder are looked at for changes to keep.
-constexpr Micros kStorageEvery = 100'000;
 
 class PageHost final : public host::Host {
  public:
@@ -78,22 +76,24 @@ class PageHost final : public host::Host {
   // A player who plays by touch gets the on-screen keyboard meanwhile.
   void awaiting_key(bool awaiting) override { karom_page_await_key(awaiting ? 1 : 0); }
 
+  // The page's tabs share the game's files in the browser's storage.
+  bool folder_locked(std::string& error) override { return storage_.lock(error); }
+  void folder_unlocked() override { storage_.unlock(); }
+  bool keep_files(std::span<const std::string_view> names, std::string& error) override {
+    return storage_.keep(names, error);
+  }
+
   [[noreturn]] void exit(int status) override {
-    storage_.keep_changes();
     karom_page_ended(status);
     emscripten_force_exit(status);
   }
 
  private:
-  // Hands the main thread to the page; before that the picture held back is shown, sound is
-  // queued and changed files are kept.
+  // Hands the main thread to the page; before that the picture held back is shown and sound is
+  // queued.
   void rest(int millis, bool until_input) {
     if (held_back_) show();
     speaker_.top_up(now());
-    if (now() - storage_checked_at_ >= kStorageEvery) {
-      storage_.keep_changes();
-      storage_checked_at_ = now();
-    }
     karom_page_rest(millis, until_input ? 1 : 0);
     look();
   }
@@ -123,7 +123,6 @@ class PageHost final : public host::Host {
   bool held_back_ = false;           // latest_ differs from what the canvas shows
   Micros shown_at_ = 0;
   Micros looked_at_ = 0;  // when the input was last taken in
-  Micros storage_checked_at_ = 0;
 };
 
 }  // namespace

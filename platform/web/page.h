@@ -32,9 +32,13 @@ void karom_audio_queue(const std::int16_t* samples, int frames);
 
 // Writes the files kept in the browser's storage into `folder`.
 void karom_storage_restore(const char* folder);
-// Keeps file `name`; false when the browser refuses.
-int karom_storage_put(const char* name, const char* bytes, int size);
-void karom_storage_remove(const char* name);
+// Takes the lock that the page's tabs share around their files, waiting a while for another
+// tab; 0 when it stays taken.
+int karom_storage_lock();
+void karom_storage_unlock();
+// Keeps the files `names` (separated by '/') of `folder` with the others kept, in one write;
+// 0 when the browser refuses.
+int karom_storage_keep(const char* folder, const char* names);
 }
 
 namespace web {

@@ -19,7 +19,6 @@ mergeInto(LibraryManager.library, {
     byTouch: false,     // the player's last pointer was a finger or a pen
     typingTap: false,   // the finger down now brings up the on-screen keyboard
     pointerAt: [320, 240],
-    storagePrefix: 'karomzun/',
 
     // Keys the browser keeps for itself: reload, full screen, its tools.
     browserKeys: ['F5', 'F11', 'F12'],
@@ -171,6 +170,60 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  // The game's files in the browser's storage: all of them in one key, as a JSON object of file
+  // name to content (one character a byte), so that a save is one write. Pages before it kept a
+  // key per file, under 'karomzun/' and the file's name: read while the one key is missing.
+  $karomStorage: {
+    key: 'karomzun-files',
+    oldPrefix: 'karomzun/',
+    lockWait: 1000,     // ms that a tab waits for another's save
+    release: null,      // lets the lock go, while this tab holds it
+    persistAsked: false,
+
+    read: function() {
+      var text = localStorage.getItem(karomStorage.key);
+      if (text !== null) return JSON.parse(text);
+      var kept = {};
+      karomStorage.oldKeys().forEach(function(key) {
+        kept[key.substring(karomStorage.oldPrefix.length)] = localStorage.getItem(key);
+      });
+      return kept;
+    },
+
+    oldKeys: function() {
+      var keys = [];
+      for (var i = 0; i < localStorage.length; ++i) {
+        var key = localStorage.key(i);
+        if (key.indexOf(karomStorage.oldPrefix) === 0) keys.push(key);
+      }
+      return keys;
+    },
+
+    forgetOldLayout: function() {
+      karomStorage.oldKeys().forEach(function(key) { localStorage.removeItem(key); });
+    },
+
+    // Browsers may wipe a site's storage that they were not asked to keep (Safari, after seven
+    // days without a visit): the first save asks.
+    askToPersist: function() {
+      if (karomStorage.persistAsked || !navigator.storage || !navigator.storage.persist) return;
+      karomStorage.persistAsked = true;
+      navigator.storage.persist().catch(function() {});
+    },
+
+    bytesOf: function(text) {
+      var bytes = new Uint8Array(text.length);
+      for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 0xFF;
+      return bytes;
+    },
+
+    textOf: function(bytes) {
+      var text = '';
+      for (var i = 0; i < bytes.length; ++i) text += String.fromCharCode(bytes[i]);
+      return text;
+    },
+  },
+
   karom_page_open__deps: ['$karomPage'],
   karom_page_open: function() {
     var canvas = document.getElementById('picture');
@@ -300,43 +353,69 @@ mergeInto(LibraryManager.library, {
 
   // Writes the files kept in the browser's storage into `folder`; nothing when storage is not
   // allowed.
-  karom_storage_restore__deps: ['$karomPage', '$FS'],
+  karom_storage_restore__deps: ['$karomStorage', '$FS'],
   karom_storage_restore: function(folder) {
     var path = UTF8ToString(folder);
     try {
-      for (var i = 0; i < localStorage.length; ++i) {
-        var key = localStorage.key(i);
-        if (key.indexOf(karomPage.storagePrefix) !== 0) continue;
-        var text = localStorage.getItem(key);
-        var bytes = new Uint8Array(text.length);
-        for (var j = 0; j < text.length; ++j) bytes[j] = text.charCodeAt(j) & 0xFF;
-        FS.writeFile(path + '/' + key.substring(karomPage.storagePrefix.length), bytes);
-      }
+      var kept = karomStorage.read();
+      Object.keys(kept).forEach(function(name) {
+        FS.writeFile(path + '/' + name, karomStorage.bytesOf(kept[name]));
+      });
     } catch (e) {
       console.warn('karomzun: the browser keeps no files for this page: ' + e);
     }
   },
 
-  // Keeps file `name` with its `size` bytes at `bytes`, one character a byte; answers false when
-  // the browser refuses (storage full or not allowed).
-  karom_storage_put__deps: ['$karomPage'],
-  karom_storage_put: function(name, bytes, size) {
-    var text = '';
-    for (var i = 0; i < size; ++i) text += String.fromCharCode(HEAPU8[bytes + i]);
-    try {
-      localStorage.setItem(karomPage.storagePrefix + UTF8ToString(name), text);
-      return 1;
-    } catch (e) {
-      return 0;
-    }
+  // Takes the lock that the page's tabs share around their files, waiting a while for another
+  // tab; answers false when it stays taken. Browsers without Web Locks take it at once.
+  karom_storage_lock__deps: ['$karomStorage'],
+  karom_storage_lock: function() {
+    var locks = navigator.locks;
+    if (!locks) return 1;
+    return Asyncify.handleSleep(function(wakeUp) {
+      var resume = function(taken) {
+        try {
+          wakeUp(taken);
+        } catch (e) {
+          if (!(e instanceof ExitStatus)) throw e;  // the program's end, not a fault
+        }
+      };
+      var giveUp = new AbortController();
+      var timer = setTimeout(function() { giveUp.abort(); }, karomStorage.lockWait);
+      locks.request(karomStorage.key, {signal: giveUp.signal}, function() {
+        clearTimeout(timer);
+        return new Promise(function(release) {
+          karomStorage.release = release;
+          resume(1);
+        });
+      }).catch(function() { resume(0); });
+    });
   },
 
-  karom_storage_remove__deps: ['$karomPage'],
-  karom_storage_remove: function(name) {
+  karom_storage_unlock__deps: ['$karomStorage'],
+  karom_storage_unlock: function() {
+    if (karomStorage.release) karomStorage.release();
+    karomStorage.release = null;
+  },
+
+  // Keeps the files `names` of `folder` (separated by '/'), with the others kept before, in one
+  // write: all or none. Answers false when the browser refuses (storage full or not allowed).
+  karom_storage_keep__deps: ['$karomStorage', '$FS'],
+  karom_storage_keep: function(folder, names) {
+    var path = UTF8ToString(folder);
     try {
-      localStorage.removeItem(karomPage.storagePrefix + UTF8ToString(name));
+      var kept = karomStorage.read();
+      UTF8ToString(names).split('/').forEach(function(name) {
+        kept[name] = karomStorage.textOf(FS.readFile(path + '/' + name));
+      });
+      localStorage.setItem(karomStorage.key, JSON.stringify(kept));
     } catch (e) {
+      console.warn('karomzun: the browser did not keep the files: ' + e);
+      return 0;
     }
+    karomStorage.forgetOldLayout();
+    karomStorage.askToPersist();
+    return 1;
   },
 
   // The program has ended with `status`: the sound stops, the page's pointer shows again and the

@@ -1,9 +1,10 @@
 // The game's working folder kept in the browser's storage, so that what it saves survives a
-// reload of the page.
+// reload of the page, and shared by the page's tabs as one folder is by copies of the window.
 #pragma once
 
-#include <map>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace web {
 
@@ -14,16 +15,19 @@ class Storage {
   // the shipped files alone.
   explicit Storage(std::string folder);
 
-  // Called now and then: keeps every file of the folder whose content changed since the last
-  // call and forgets those removed. When the browser refuses (storage full or not allowed), the
-  // files last for this visit only.
-  void keep_changes();
+  // Takes the lock of the page's tabs, waiting a while for another tab's save, and puts the
+  // files that they kept back into the folder, so that what is read under it is up to date.
+  // False, with the reason in `error`, when another tab keeps the lock.
+  bool lock(std::string& error);
+  void unlock();
+
+  // Keeps the files `names` of the folder in the browser's storage, with the files kept before,
+  // in one write: all of them or none. False, with the reason in `error`, when the browser
+  // refuses (storage full or not allowed).
+  bool keep(std::span<const std::string_view> names, std::string& error);
 
  private:
-  std::map<std::string, std::string> contents() const;
-
   std::string folder_;
-  std::map<std::string, std::string> known_;  // file name -> content, as last kept
 };
 
 }  // namespace web

@@ -38,7 +38,7 @@ class Lock {
   // Takes the lock on the file `name` (created when missing, never through a link), waiting up
   // to a second while another copy holds it. Nothing, with the reason in `error`, when the file
   // cannot be opened or the lock stays taken. A folder whose file system has no locks is taken
-  // as locked.
+  // as locked. The host takes the lock of its other copies with it (host::Host::folder_locked).
   static std::optional<Lock> take(const std::string& name, std::string& error);
 
   Lock(Lock&& other) noexcept;
@@ -66,6 +66,8 @@ struct Content {
 // failure answers false with the reason in `error`: when no temporary file could be written,
 // every old file is left as it was and no temporary file stays behind; when a rename after the
 // first fails, the temporaries left are the committed save, which the next recover finishes.
+// A host that keeps the folder elsewhere (the page) keeps the new files last; when it cannot,
+// the save fails, though the folder holds the new files.
 bool replace(const Lock& lock, std::span<const Content> contents, std::string& error);
 
 // Called under the lock before the files of a group are read, with their names in the order

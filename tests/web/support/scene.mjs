@@ -58,12 +58,16 @@ export async function scoreABore(game, way = 'click') {
   }, 30000, 'a bore hit');
 }
 
+// The files that the page keeps in the browser's storage, by name.
+export async function keptFiles(game) {
+  return within(game.page.evaluate(() => JSON.parse(localStorage.getItem('karomzun-files') ?? '{}')),
+                5000, 'storage');
+}
+
 // The two score files as the page keeps them, once the names' file starts with `name`.
 export async function storedFiles(game, name) {
   return until(async () => {
-    const files = await within(game.page.evaluate(() => [
-      localStorage.getItem('karomzun/puntos.dat'), localStorage.getItem('karomzun/zundis.dat'),
-    ]), 5000, 'storage');
-    return files[1]?.startsWith(name) ? files : null;
+    const kept = await keptFiles(game);
+    return kept['zundis.dat']?.startsWith(name) ? [kept['puntos.dat'], kept['zundis.dat']] : null;
   }, 5000, 'the saved files in storage');
 }

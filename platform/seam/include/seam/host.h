@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -55,6 +57,20 @@ class Host {
   // The game waits for a typed key and for nothing else (a name is being entered), or no longer
   // does. A host without a keyboard of its own can bring up an on-screen one meanwhile.
   virtual void awaiting_key(bool /*awaiting*/) {}
+  // The program has taken its working folder's lock (files::Lock) to read and save the files it
+  // keeps there. A host whose other copies of the program each work in a folder of their own
+  // (the page's tabs, all keeping their files in the browser's storage) takes their common lock
+  // too and brings the folder up to date with what they saved. False, with the reason in
+  // `error`, when that lock cannot be had: the folder's lock is not taken then.
+  virtual bool folder_locked(std::string& /*error*/) { return true; }
+  // The folder's lock is let go.
+  virtual void folder_unlocked() {}
+  // The files `names` of the working folder were just replaced under its lock: a host that keeps
+  // the folder elsewhere keeps them now, all of them or none. False, with the reason in `error`,
+  // when it cannot: the save has failed.
+  virtual bool keep_files(std::span<const std::string_view> /*names*/, std::string& /*error*/) {
+    return true;
+  }
   // Ends the program with `status`; does not return.
   [[noreturn]] virtual void exit(int status) = 0;
 };
@@ -64,5 +80,7 @@ class Host {
 void attach(Host& host);
 // The attached host.
 Host& current();
+// Whether a host is attached: the platform's files also serve tools that run without one.
+bool is_attached();
 
 }  // namespace host
