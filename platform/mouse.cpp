@@ -46,15 +46,25 @@ Buttons buttons;
 
 int bit_of(input::Button which) { return which == input::Button::Left ? 1 : 2; }
 
+void let_go(int bit) {
+  buttons.down &= ~bit;
+  buttons.releases_due &= ~bit;
+}
+
 // Lets go of the buttons whose release came early, once their shortest press is over.
 void release_due_buttons(host::Micros now) {
   for (const int bit : {1, 2}) {
     const host::Micros seen = buttons.first_seen[bit - 1];
     if ((buttons.releases_due & bit) != 0 && seen != kNotSeen && now - seen >= kShortestPress) {
-      buttons.down &= ~bit;
-      buttons.releases_due &= ~bit;
+      let_go(bit);
     }
   }
+}
+
+// A tap on `bit` that was let go of before any read saw it.
+bool unseen_tap(int bit) {
+  return (buttons.down & buttons.releases_due & bit) != 0 &&
+         buttons.first_seen[bit - 1] == kNotSeen;
 }
 
 // A read of the buttons by the program.
@@ -62,9 +72,8 @@ int read_buttons() {
   const host::Micros now = host::current().now();
   for (const int bit : {1, 2}) {
     if ((buttons.down & bit) == 0 || buttons.first_seen[bit - 1] != kNotSeen) continue;
-    if ((buttons.releases_due & bit) != 0 && now - buttons.released_at[bit - 1] > kUnseenTapLife) {
-      buttons.down &= ~bit;
-      buttons.releases_due &= ~bit;
+    if (unseen_tap(bit) && now - buttons.released_at[bit - 1] > kUnseenTapLife) {
+      let_go(bit);
     } else {
       buttons.first_seen[bit - 1] = now;
     }
@@ -128,6 +137,12 @@ void driver(Request& request) {
 }
 
 Pointer pointer() { return {driver_state.show_count >= 0, driver_state.x, driver_state.y}; }
+
+void forget_unseen_taps() {
+  for (const int bit : {1, 2}) {
+    if (unseen_tap(bit)) let_go(bit);
+  }
+}
 
 host::Micros next_release() {
   host::Micros next = host::kNever;

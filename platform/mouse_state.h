@@ -17,6 +17,11 @@ struct Pointer {
 // Where the pointer stands and whether the driver shows it.
 Pointer pointer();
 
+// Forgets the taps that no read saw, as the old driver, asked only for the buttons' state, never
+// knew of them: called when a wait for a key ends, so that a click made while the program read
+// only keys (the name entry) does not act on the screen that follows.
+void forget_unseen_taps();
+
 // When a button let go of before its shortest press was over is released for the program's
 // reads; host::kNever when none waits.
 host::Micros next_release();

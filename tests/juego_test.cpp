@@ -542,6 +542,30 @@ TEST_F(Juego, OutOfSightDuringTheNameTypesNothingIntoIt) {
   EXPECT_FALSE(m.waits_for_key());
 }
 
+// A click made while the name is typed, however shortly before its Enter, is gone once the entry
+// ends: over the menu's "Salir" row it must not end the program.
+class ClickDuranteElNombre : public ConElMenu, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ClickDuranteElNombre, DoesNotActOnTheMenuAfterIt) {
+  juega_al_nivel_12();
+  EXPECT_TRUE(golpea(espera_figura(false)));
+  m.run_for(ms(100));
+  m.click(100, 10);  // "ESC-Salir"
+  m.run_for(seconds(1));
+  m.type("K");
+  ASSERT_TRUE(m.run_until([&] { return m.waits_for_key(); }, seconds(2)));
+  m.click(250, 450);  // where the menu's "Salir" row comes
+  m.run_for(ms(GetParam()));
+  m.key(kEnter);
+  ASSERT_TRUE(m.run_until([&] { return en_menu(); }, seconds(3)));
+  m.run_for(seconds(2));
+  EXPECT_FALSE(m.ended());
+  EXPECT_TRUE(en_menu());
+}
+
+INSTANTIATE_TEST_SUITE_P(MsAntesDelIntro, ClickDuranteElNombre, ::testing::Values(100, 400),
+                         [](const auto& caso) { return std::to_string(caso.param) + "ms"; });
+
 class Ayuda : public Juego, public ::testing::WithParamInterface<Accion> {};
 
 TEST_P(Ayuda, StopsTheClockUntilItClosesAndLeavesTheScore) {

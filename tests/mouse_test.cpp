@@ -156,4 +156,28 @@ TEST_F(BusyMouse, ForgetsATapThatNoLookSawForHalfASecond) {
   EXPECT_EQ(reading.left, 1);
 }
 
+// After each wait for a key, the program looks at the button: a tap made during the wait is gone
+// however shortly before the key it came; a button still held is down.
+TEST_F(BusyMouse, AfterAWaitForAKeyForgetsTheTapsButNotAHeldButton) {
+  sim::Machine& m = start([] {
+    for (;;) {
+      dos::getch();
+      reading.left = botonIraton();
+    }
+  });
+  m.run_for(ms(100));
+  m.press();
+  m.run_for(ms(50));
+  m.release();
+  m.run_for(ms(10));
+  m.key(input::Key::Enter);
+  m.run_for(ms(1));
+  EXPECT_EQ(reading.left, 0);
+  m.press();
+  m.run_for(ms(50));
+  m.key(input::Key::Enter);
+  m.run_for(ms(1));
+  EXPECT_EQ(reading.left, 1);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "dos/keyboard_buffer.h"
+#include "mouse_state.h"
 #include "platform/dos.h"
 #include "runtime.h"
 #include "seam/host.h"
@@ -54,6 +55,7 @@ int getch() {
     host::current().awaiting_key(true);
     while (!waiting()) runtime::poll();
     host::current().awaiting_key(false);
+    mouse::forget_unseen_taps();
   }
   return take();
 }
