@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,19 @@ TEST_P(OneSignName, Shows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signs, OneSignName, ::testing::Values("º", "ª", "°", "æ", "µ", "¡"));
+
+// Backspace clears what the letters drew, their marks too: nothing stays lit above the row.
+TEST_F(Entry, BackspaceLeavesNothingOfAccentedCapitals) {
+  sim::Machine& m = enter(100);
+  m.type("ÉÅ");
+  m.run_for(ms(100));
+  ASSERT_GT(count_in(m, {190, 150, 434, 173}, 1), 0);
+  m.key(Key::Backspace);
+  m.key(Key::Backspace);
+  m.key(Key::Enter);
+  run_entry(m);
+  EXPECT_EQ(colours_in(m, {150, 130, 435, 173}), std::set<int>{0});
+}
 
 // A new score entered over a wide one that the table showed leaves nothing of the old one: the
 // row shows just what drawing the new entry on a clear row shows (up to the backdrop's circles,

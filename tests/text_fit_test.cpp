@@ -83,9 +83,17 @@ std::vector<Placement> placements() {
       {3, 1, 250, 240, "SI", {241, 269, 236, 269}},
       {3, 1, 350, 240, "NO", {346, 374, 236, 269}},
   };
+  const fonts::Stroked& names = *fonts::stroked(1);
   for (int place = 0; place < 10; ++place) {
     const int top = 150 + 26 * place;
     rows.push_back({1, 1, 190, top, std::string(10, 'W'), {190, 434, top, top + 23}});
+    // Every letter a name can hold lies in the box that the name entry clears.
+    for (int code = 1; code < 256; ++code) {
+      const auto& glyph = names.glyphs[static_cast<std::size_t>(code)];
+      if (!glyph || glyph->strokes.empty()) continue;
+      rows.push_back(
+          {1, 1, 190, top, std::string(1, static_cast<char>(code)), {190, 434, top, top + 23}});
+    }
     rows.push_back({1, 1, 440, top, "99", {440, 460, top, top + 23}});
     // The row's clear reaches past the widest score, and the backdrop's circles stay clear.
     for (const char* score : {"-32768", "32767", "100"}) {

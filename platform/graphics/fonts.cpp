@@ -181,30 +181,47 @@ Glyph turned(Glyph glyph) {
   return glyph;
 }
 
+// Fits a mark above a letter into the `room` font units between the letter's top and the top of
+// the text's box: answers how far above the letter it stands, nearer and flatter than elsewhere
+// where it would reach above that top (the marks of capitals).
+int fit_above(std::vector<Stroke>& strokes, int room) {
+  constexpr int kGap = 4;      // between the letter and the mark: a clear row at size 1
+  constexpr int kClosest = 3;  // still a clear row at size 1
+  const int height = -ink_extent(strokes).top;
+  const int gap = std::clamp(room - height, kClosest, kGap);
+  if (height > room - gap) {
+    for (Stroke& stroke : strokes) {
+      for (Point& p : stroke) p.y = p.y * (room - gap) / height;
+    }
+  }
+  return gap;
+}
+
 // Centres the mark over the top of the letter (or under its foot, for the cedilla), so that it
-// follows the slant of the script.
-Glyph with_mark(Glyph glyph, Mark mark) {
+// follows the slant of the script; a mark above stays below `ceiling`, the top of the text's box.
+Glyph with_mark(Glyph glyph, Mark mark, int ceiling) {
   constexpr int kReach = 3;  // how far into the letter its top or foot is measured
-  constexpr int kGap = 4;    // between the letter and a mark above it: a clear row at size 1
   const Extent ink = ink_extent(glyph.strokes);
   const bool below = mark == Mark::Cedilla;
   const Extent edge = ink_extent(glyph.strokes, [&](const Point& p) {
     return below ? p.y >= ink.bottom - kReach : p.y <= ink.top + kReach;
   });
-  const Point origin{(edge.left + edge.right) / 2, below ? ink.bottom : ink.top - kGap};
-  for (Stroke stroke : mark_strokes(mark)) {
+  std::vector<Stroke> strokes = mark_strokes(mark);
+  const int gap = below ? 0 : fit_above(strokes, ink.top - ceiling);
+  const Point origin{(edge.left + edge.right) / 2, below ? ink.bottom : ink.top - gap};
+  for (Stroke& stroke : strokes) {
     for (Point& p : stroke) p = {p.x + origin.x, p.y + origin.y};
     glyph.strokes.push_back(std::move(stroke));
   }
   return glyph;
 }
 
-Glyph compose(const hershey::Font& font, const Composite& composite) {
+Glyph compose(const hershey::Font& font, const Composite& composite, int ceiling) {
   const Glyph& base = font[composite.base];
   if (composite.mark == Mark::Turned) return turned(base);
   if (composite.base == 'i')
-    return with_mark(dotless(base, ink_extent(font['x'].strokes).top), composite.mark);
-  return with_mark(base, composite.mark);
+    return with_mark(dotless(base, ink_extent(font['x'].strokes).top), composite.mark, ceiling);
+  return with_mark(base, composite.mark, ceiling);
 }
 
 // --- Signs built from whole glyphs ---
@@ -354,7 +371,8 @@ hershey::Font spaced(hershey::Font font, bool joined) {
 }
 
 // The box holds the ink of every ASCII glyph, with a little leading above the tallest, as the
-// old fonts had: texts placed just above the screen (the game's top bar) still show whole.
+// old fonts had: texts placed just above the screen (the game's top bar) still show whole. The
+// marks of the composed letters are fitted into it.
 void set_box(const hershey::Font& font, Stroked& stroked) {
   constexpr int kLeading = 3;
   stroked.top = 0;
@@ -374,11 +392,11 @@ Stroked stroked_from(const hershey::Font& hershey_font, bool joined) {
   for (char ch = hershey::kFirst; ch <= hershey::kLast; ++ch) {
     stroked.glyphs[static_cast<std::uint8_t>(ch)] = font[ch];
   }
+  set_box(font, stroked);
   for (const Composite& composite : kComposites) {
-    stroked.glyphs[composite.code] = compose(font, composite);
+    stroked.glyphs[composite.code] = compose(font, composite, stroked.top);
   }
   for (const Built& built : kBuilt) stroked.glyphs[built.code] = built.build(font);
-  set_box(font, stroked);
   stroked.joined = joined;
   return stroked;
 }

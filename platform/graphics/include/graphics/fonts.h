@@ -26,8 +26,8 @@ const Bitmap& small();
 inline constexpr int kBearing = 2;
 
 // A stroked font in CP437 order: the Hershey glyphs of ASCII and letters composed from them.
-// Its text box runs from `top` to `bottom` in font units and holds the ink of every ASCII glyph,
-// with some leading above.
+// Its text box runs from `top` to `bottom` in font units and holds the ink of every glyph: the
+// ASCII glyphs with some leading above, which the marks of accented capitals may take.
 struct Stroked {
   std::array<std::optional<hershey::Glyph>, 256> glyphs;
   int top = 0;
