@@ -48,7 +48,7 @@ void input::press(Key key) {
 }
 
 void input::type(char32_t ch) {
-  if (const auto code = cp437::from_unicode(ch)) {
+  if (const auto code = cp437::typed(ch)) {
     runtime::input_came();
     keyboard::push({*code, 0});
   }

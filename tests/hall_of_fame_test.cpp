@@ -196,6 +196,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "2\xA7"
                  "3\xF8\x91",
                  false},
+        NameCase{"letters_without_a_code_go_in_without_their_marks",
+                 [](sim::Machine& m) { enter(m, "ÁLVARO ÍÓŽő"); }, "ALVARO_IOZ", true},
+        NameCase{"signs_without_a_code_are_refused", [](sim::Machine& m) { enter(m, "A€ØŁœB"); },
+                 "AB", false},
         NameCase{"a_code_without_a_glyph_is_refused",
                  [](sim::Machine& m) { enter(m, "A\u2592B\u00A0C\u00B6"); }, "ABC", false},
         NameCase{"refused_keys_are_neither_stored_nor_counted",

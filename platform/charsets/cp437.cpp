@@ -2,6 +2,7 @@
 #include "charsets/cp437.h"
 
 #include <array>
+#include <string_view>
 
 namespace cp437 {
 namespace {
@@ -27,6 +28,14 @@ constexpr std::array<char32_t, 128> kHigh = {
 
 constexpr char32_t kHouse = U'\u2302';  // code 127
 
+// The letters of U+00C0 to U+017F without their marks, '.' where a character has none to drop
+// (Æ, Ð, ×, Ø, ß, Đ, Ł, Œ ...).
+constexpr char32_t kFirstMarked = 0xC0;
+constexpr std::string_view kUnmarked =
+    "AAAAAA.CEEEEIIII.NOOOOO..UUUUY..aaaaaa.ceeeeiiii.nooooo..uuuuy.y"
+    "AaAaAaCcCcCcCcDd..EeEeEeEeEeGgGgGgGgHh..IiIiIiIiI...JjKk.LlLlLl."
+    "...NnNnNn...OoOoOo..RrRrRrSsSsSsSsTtTt..UuUuUuUuUuUuWwYyYZzZzZz.";
+
 }  // namespace
 
 char32_t to_unicode(std::uint8_t code) {
@@ -42,6 +51,14 @@ std::optional<std::uint8_t> from_unicode(char32_t ch) {
     if (kHigh[i] == ch) return static_cast<std::uint8_t>(128 + i);
   }
   return std::nullopt;
+}
+
+std::optional<std::uint8_t> typed(char32_t ch) {
+  if (const auto code = from_unicode(ch)) return code;
+  if (ch < kFirstMarked || ch - kFirstMarked >= kUnmarked.size()) return std::nullopt;
+  const char base = kUnmarked[ch - kFirstMarked];
+  if (base == '.') return std::nullopt;
+  return static_cast<std::uint8_t>(base);
 }
 
 }  // namespace cp437

@@ -41,7 +41,8 @@ enum class Button { Left, Right };
 
 // A key went down (or repeats). Character keys come through type() instead.
 void press(Key key);
-// The keyboard layout typed `ch` (a Unicode code point); one not in code page 437 is dropped.
+// The keyboard layout typed `ch` (a Unicode code point). A Latin letter that code page 437
+// lacks comes as the letter without its marks (Á as A); any other character it lacks is dropped.
 void type(char32_t ch);
 // The keyboard layout typed this UTF-8 text: each of its characters as by type(); the rest of a
 // malformed text is dropped.
