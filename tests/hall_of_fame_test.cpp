@@ -23,8 +23,7 @@ using Tabla = std::array<jugador, kNumJugadores>;
 Tabla tabla_con(const std::array<int, kNumJugadores>& puntos) {
   Tabla tabla{};
   for (std::size_t i = 0; i < kNumJugadores; ++i) {
-    std::string nombre = "J" + std::to_string(i);
-    std::snprintf(tabla[i].nombre, sizeof(tabla[i].nombre), "%s", nombre.c_str());
+    std::snprintf(tabla[i].nombre, sizeof(tabla[i].nombre), "J%zu", i);
     tabla[i].puntuacion = static_cast<std::int16_t>(puntos[i]);
   }
   return tabla;

@@ -52,7 +52,8 @@ void play_one(sim::Machine& m, int game) {
   m.run_for(100 * kMs);
   m.click(100, 10);  // "ESC-Salir": the hall of fame first when the point counts
   m.run_for(500 * kMs);
-  m.type("P" + std::to_string(game));
+  m.type("P");
+  m.type(std::to_string(game));
   m.key(input::Key::Enter);
 }
 
