@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -18,6 +20,10 @@ struct Tone {
   int hz;
 };
 
+host::Micros callback_time(int block) {
+  return kFirstCallback + host::Micros{block} * kBlock * 1'000'000 / kRate;
+}
+
 // Renders `blocks` callbacks that come exactly on time, the first at kFirstCallback, with each
 // tone change handed over just before the callback whose block its time falls in.
 std::vector<std::int16_t> render(const std::vector<Tone>& tones, int blocks) {
@@ -25,12 +31,35 @@ std::vector<std::int16_t> render(const std::vector<Tone>& tones, int blocks) {
   std::vector<std::int16_t> out(static_cast<std::size_t>(blocks) * kBlock);
   std::size_t next = 0;
   for (int b = 0; b < blocks; ++b) {
-    const host::Micros now = kFirstCallback + host::Micros{b} * kBlock * 1'000'000 / kRate;
+    const host::Micros now = callback_time(b);
     for (; next < tones.size() && tones[next].at <= now; ++next) {
       wave.change(tones[next].at, tones[next].hz);
     }
     wave.render(out.data() + static_cast<std::ptrdiff_t>(b) * kBlock, kBlock, now);
   }
+  return out;
+}
+
+// The same, as the window runs it: the callbacks on an audio thread of their own while the game's
+// thread makes the changes as fast as it can, each callback waiting only until the changes up to
+// its time are made.
+std::vector<std::int16_t> render_on_two_threads(const std::vector<Tone>& tones, int blocks) {
+  host_shared::SpeakerWave wave(kRate, kLatency);
+  std::vector<std::int16_t> out(static_cast<std::size_t>(blocks) * kBlock);
+  std::atomic<host::Micros> made_until{0};
+  std::thread audio([&] {
+    for (int b = 0; b < blocks; ++b) {
+      const host::Micros now = callback_time(b);
+      while (made_until.load(std::memory_order_acquire) < now) std::this_thread::yield();
+      wave.render(out.data() + static_cast<std::ptrdiff_t>(b) * kBlock, kBlock, now);
+    }
+  });
+  for (const Tone& tone : tones) {
+    wave.change(tone.at, tone.hz);
+    made_until.store(tone.at, std::memory_order_release);
+  }
+  made_until.store(host::kNever, std::memory_order_release);
+  audio.join();
   return out;
 }
 
@@ -109,6 +138,21 @@ TEST(SpeakerWave, LateChangeSoundsAtTheNextFrameRendered) {
 TEST(SpeakerWave, FrequencyAboveHalfTheRateIsSilent) {
   const auto out = render({{kFirstCallback, kRate / 2}}, 8);
   EXPECT_EQ(sounding(out).first, -1);
+}
+
+// Tones and silences of many lengths, some a frame long, made on the game's thread while the audio
+// thread renders: the samples are those of the callbacks made one after the other.
+TEST(SpeakerWave, ChangesMadeWhileAnotherThreadRendersSoundAsMadeInTurn) {
+  std::vector<Tone> tones;
+  host::Micros at = kFirstCallback + 300;
+  for (int i = 0; i < 400; ++i) {
+    tones.push_back({at, i % 2 == 0 ? 200 + 37 * (i % 50) : 0});
+    at += 21 + (i * 7919) % 9000;
+  }
+  const int blocks = static_cast<int>((at - kFirstCallback) * kRate / 1'000'000 / kBlock) + 4;
+  const auto in_turn = render(tones, blocks);
+  ASSERT_NE(sounding(in_turn).first, -1);
+  EXPECT_EQ(render_on_two_threads(tones, blocks), in_turn);
 }
 
 }  // namespace
