@@ -6,7 +6,10 @@ if(KAROM_WERROR)
   target_compile_options(karom_warnings INTERFACE -Werror)
 endif()
 if(KAROM_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  # The standard library checks its own preconditions too (an index past a vector's end, front()
+  # of an empty one), where the sanitizers see no fault of memory.
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all
+                      -D_GLIBCXX_ASSERTIONS)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(KAROM_TSAN)
