@@ -9,8 +9,9 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/n
 xvfb=$!
 trap 'kill $xvfb; rm -rf "$work"' EXIT
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
-run() { "$bench" "$@" 2>${BENCH_ERR:-/dev/null}; }
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
+run() { "$bench" "$@" 2>"${BENCH_ERR:-/dev/null}"; }
 case $what in all | poll) run poll 10 ;; esac
 case $what in all | delay) run delay ;; esac
 case $what in all | ticks) run ticks 60 ;; esac

@@ -10,7 +10,7 @@ set -u
 game=$(realpath "$1")
 source "$(dirname "$0")/harness.sh"
 unshare -rm true 2>/dev/null || { echo "no mount namespaces here: skipped"; exit 77; }
-cd "$work"
+cd "$work" || exit 1
 line="karomzun: cannot read the font file /usr/share/hershey-fonts/rowmant.jhf*hershey-fonts-data)"
 
 without_fonts() {  # COMMAND...: the command with the stroked fonts' folder empty

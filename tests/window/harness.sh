@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the real-window tests share: a scratch folder, an X server under Xvfb, a program started
 # in its window, its end, and the close button. Sourced by the test scripts; skips (77) the
 # test when Xvfb is missing.
@@ -27,7 +28,8 @@ start_screen() {
   Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  export DISPLAY=":$(head -n1 "$work/display")"
+  DISPLAY=":$(head -n1 "$work/display")"
+  export DISPLAY
 }
 
 stop_screen() {
@@ -75,7 +77,7 @@ ended_with() {
 # player would.
 close_window() {
   for _ in $(seq 5); do
-    "$wm_close" "$window"
+    "${wm_close:?the test names the program that clicks the close button}" "$window"
     for _ in $(seq 10); do kill -0 "$app_pid" 2>/dev/null || return; sleep 0.1; done
   done
 }

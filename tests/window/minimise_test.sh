@@ -10,7 +10,7 @@ source "$(dirname "$0")/harness.sh"
 command -v openbox >/dev/null || { echo "openbox is missing: skipped"; exit 77; }
 mkdir "$work/game"
 cp "$story" "$work/game/historia.txt"
-cd "$work/game"
+cd "$work/game" || exit 1
 
 start_screen 1024x768
 start_desktop

@@ -15,7 +15,7 @@ free_display() {
 }
 
 n=$(free_display) || { echo "no free display number"; exit 1; }
-err=$(env -u WAYLAND_DISPLAY DISPLAY=:$n SDL_AUDIODRIVER=dummy timeout 10 "$game" 2>&1 > /dev/null)
+err=$(env -u WAYLAND_DISPLAY DISPLAY=":$n" SDL_AUDIODRIVER=dummy timeout 10 "$game" 2>&1 > /dev/null)
 status=$?
 [ "$status" -eq 1 ] || { echo "unreachable display: status $status, wanted 1 ($err)"; exit 1; }
 [ "$(printf '%s\n' "$err" | grep -c '^karomzun:')" -eq 1 ] ||
@@ -28,10 +28,10 @@ esac
 # A server that starts a moment after the game: the game's later tries reach it.
 command -v Xvfb > /dev/null || { echo "no Xvfb: skipped"; exit 77; }
 n=$(free_display) || { echo "no free display number"; exit 1; }
-env -u WAYLAND_DISPLAY DISPLAY=:$n SDL_AUDIODRIVER=dummy "$game" > /dev/null 2>&1 &
+env -u WAYLAND_DISPLAY DISPLAY=":$n" SDL_AUDIODRIVER=dummy "$game" > /dev/null 2>&1 &
 game_pid=$!
 sleep 0.1
-Xvfb :$n -screen 0 800x600x24 -nolisten tcp > /dev/null 2>&1 &
+Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp > /dev/null 2>&1 &
 server=$!
 trap 'kill $server 2> /dev/null; kill $game_pid 2> /dev/null' EXIT
 sleep 2

@@ -10,7 +10,7 @@ command -v openbox >/dev/null || { echo "openbox is missing: skipped"; exit 77; 
 mkdir "$work/here" "$work/elsewhere" "$work/data"
 cp "$story" "$work/here/historia.txt"
 cp "$story" "$work/data/historia.txt"
-cd "$work/here"
+cd "$work/here" || exit 1
 
 
 quit() {
@@ -61,7 +61,7 @@ stop_screen
 # The data folder: the score files are made there, not in the current folder, and F12 writes
 # the first free karomzun-NNNN.png there, never through a link that stands on a free name.
 start_screen 1024x768
-cd "$work/elsewhere"
+cd "$work/elsewhere" || exit 1
 ln -s "$work/linked.png" "$work/data/karomzun-0002.png"
 SDL_AUDIODRIVER=dummy launch "$game" --data "$work/data"
 if [ -n "$window" ]; then
@@ -97,7 +97,7 @@ chirps() {  # OPTION...: the story opened and left; the recording in $work/audio
   sleep 0.5
   quit
 }
-cd "$work/here"
+cd "$work/here" || exit 1
 sounded() { [ -s "$work/audio.raw" ] && od -An -v -t d2 "$work/audio.raw" | grep -qv '^[ 0]*$'; }
 chirps
 sounded || fail "the story sounded nothing without --mute"

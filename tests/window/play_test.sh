@@ -16,7 +16,7 @@ game=$(realpath "$2") player=$(realpath "$3") story=$(realpath "$4")
 source "$(dirname "$0")/harness.sh"
 mkdir "$work/game"
 cp "$story" "$work/game/historia.txt"
-cd "$work/game"
+cd "$work/game" || exit 1
 
 # look ARGS...: the window player on the game's window (see player.cpp).
 look() { "$player" "$window" "$@"; }
@@ -70,7 +70,7 @@ menu_shows() {  # [MS]
     look seek 2000 211 311 299 344 FFFFFF
 }
 scene_shows() { look wait 5000 300 5 5555FF 2 450 AA0000 610 420 00AA00; }
-hall_of_fame_shows() { look seek "${1:-5000}" 185 90 460 125 AA0000; }  # [MS]
+hall_of_fame_shows() { look seek 5000 185 90 460 125 AA0000; }
 question_shows() {  # MS: how long to wait for it
   look wait "$1" 170 200 FFFFFF 470 200 FFFFFF 300 170 FFFFFF 300 275 FFFFFF 180 265 000000 \
     240 250 FFFF55 270 250 FFFF55 255 235 FFFF55 345 250 000000 375 250 000000

@@ -5,7 +5,7 @@
 set -u
 probe=$1 game=$2 wm_close=$3
 source "$(dirname "$0")/harness.sh"
-cd "$work"
+cd "$work" || exit 1
 
 # wait_output LINE: the probe wrote LINE within 3 s.
 wait_output() {
