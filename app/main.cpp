@@ -7,6 +7,7 @@
 
 #include "karomzun.h"
 #include "options.h"
+#include "replay/verify_command.h"
 #include "sdl/host.h"
 
 namespace {
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
     case app::Options::Action::Help: std::fputs(app::kHelp, stdout); return 0;
     case app::Options::Action::Version: std::puts("karomzun " KAROM_VERSION); return 0;
     case app::Options::Action::Refuse: return refuse(options.refusal);
+    case app::Options::Action::Verify:
+      return replay::verify_command("karomzun", options.replay.c_str());
     case app::Options::Action::Play: break;
   }
   if (!options.data_folder.empty() && chdir(options.data_folder.c_str()) != 0) {

@@ -27,8 +27,8 @@ int scale_from(std::string_view text) {
 }  // namespace
 
 const char* const kUsage =
-    "usage: karomzun [--fullscreen | --window] [--scale N] [--mute] [--data DIR] [--help] "
-    "[--version]";
+    "usage: karomzun [--fullscreen | --window] [--scale N] [--mute] [--data DIR] [--verify FILE] "
+    "[--help] [--version]";
 
 const char* const kHelp =
     "Usage: karomzun [OPTION]...\n"
@@ -41,6 +41,8 @@ const char* const kHelp =
     "  --mute        keep the speaker silent for the whole run\n"
     "  --data DIR    keep the hall of fame (puntos.dat, zundis.dat), the story\n"
     "                (historia.txt) and screenshots in DIR (default: the current folder)\n"
+    "  --verify FILE play the replay in FILE (\"-\": standard input) again with nothing\n"
+    "                shown or saved; print its level, score, name and a hash of its frames\n"
     "  --help        show this help and exit\n"
     "  --version     show the version and exit\n"
     "\n"
@@ -58,7 +60,7 @@ Options parse(int argc, const char* const* argv) {
       word = word.substr(0, equals);
       has_value = true;
     }
-    const bool takes_value = word == "--scale"sv || word == "--data"sv;
+    const bool takes_value = word == "--scale"sv || word == "--data"sv || word == "--verify"sv;
     if (takes_value && !has_value) {
       if (i + 1 == argc) return refuse("option " + std::string(word) + " needs a value");
       value = argv[++i];
@@ -82,6 +84,9 @@ Options parse(int argc, const char* const* argv) {
       if (options.settings.window.scale == 0) {
         return refuse("--scale wants a whole number from 1 up, not '" + std::string(value) + "'");
       }
+    } else if (word == "--verify"sv) {
+      options.action = Options::Action::Verify;
+      options.replay = value;
     } else if (word == "--data"sv) {
       if (value.empty()) return refuse("--data wants a folder");
       options.data_folder = value;

@@ -9,6 +9,8 @@
 #include "charsets/utf8.h"
 #include "dos/keyboard_buffer.h"
 #include "mouse_state.h"
+#include "recording/listener.h"
+#include "recording/recording.h"
 #include "runtime.h"
 
 namespace {
@@ -42,17 +44,46 @@ keyboard::Entry entry_for(input::Key key) {
 
 }  // namespace
 
-void input::press(Key key) {
-  runtime::input_came();
-  keyboard::push(entry_for(key));
-}
-
-void input::type(char32_t ch) {
-  if (const auto code = cp437::typed(ch)) {
-    runtime::input_came();
-    keyboard::push({*code, 0});
+// What each report does, once past the listener.
+void recording::deliver(const Input& input) {
+  using replay::Kind;
+  switch (input.kind) {
+    case Kind::Key:
+      runtime::input_came();
+      keyboard::push(entry_for(static_cast<input::Key>(input.a)));
+      break;
+    case Kind::Type:
+      if (const auto code = cp437::typed(static_cast<char32_t>(input.a))) {
+        runtime::input_came();
+        keyboard::push({*code, 0});
+      }
+      break;
+    case Kind::Move:
+      runtime::input_came();
+      mouse::place(input.a, input.b);
+      break;
+    case Kind::Button:
+      runtime::input_came();
+      mouse::set_button(input.a == 0 ? input::Button::Left : input::Button::Right, input.b != 0);
+      break;
+    case Kind::Quit: runtime::request_quit(); break;
+    case Kind::Hidden: runtime::set_hidden(input.a != 0); break;
+    case Kind::Advance: break;
   }
 }
+
+namespace {
+
+void report(const recording::Input& input) {
+  recording::Listener* const listener = recording::listener();
+  if (listener == nullptr || !listener->heard(input)) recording::deliver(input);
+}
+
+}  // namespace
+
+void input::press(Key key) { report({replay::Kind::Key, static_cast<std::int32_t>(key)}); }
+
+void input::type(char32_t ch) { report({replay::Kind::Type, static_cast<std::int32_t>(ch)}); }
 
 void input::type_text(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
@@ -60,16 +91,12 @@ void input::type_text(std::string_view text) {
   }
 }
 
-void input::move(int x, int y) {
-  runtime::input_came();
-  mouse::place(x, y);
-}
+void input::move(int x, int y) { report({replay::Kind::Move, x, y}); }
 
 void input::button(Button which, bool down) {
-  runtime::input_came();
-  mouse::set_button(which, down);
+  report({replay::Kind::Button, which == Button::Left ? 0 : 1, down ? 1 : 0});
 }
 
-void input::request_quit() { runtime::request_quit(); }
+void input::request_quit() { report({replay::Kind::Quit}); }
 
-void input::set_hidden(bool hidden) { runtime::set_hidden(hidden); }
+void input::set_hidden(bool hidden) { report({replay::Kind::Hidden, hidden ? 1 : 0}); }

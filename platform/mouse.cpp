@@ -155,4 +155,29 @@ host::Micros next_release() {
   return next;
 }
 
+replay::Mouse save(host::Micros now) {
+  const Driver& d = driver_state;
+  replay::Mouse saved{d.x,          d.y,          d.min_x,
+                      d.max_x,      d.min_y,      d.max_y,
+                      d.show_count, buttons.down, buttons.releases_due};
+  for (const int i : {0, 1}) {
+    const host::Micros seen = buttons.first_seen[i];
+    saved.first_seen_ago[static_cast<std::size_t>(i)] = seen == kNotSeen ? kNotSeen : now - seen;
+    saved.released_ago[static_cast<std::size_t>(i)] = now - buttons.released_at[i];
+  }
+  return saved;
+}
+
+void restore(const replay::Mouse& saved, host::Micros now) {
+  driver_state = {saved.x,     saved.y,     saved.min_x,     saved.max_x,
+                  saved.min_y, saved.max_y, saved.show_count};
+  buttons.down = saved.down;
+  buttons.releases_due = saved.releases_due;
+  for (const int i : {0, 1}) {
+    const host::Micros ago = saved.first_seen_ago[static_cast<std::size_t>(i)];
+    buttons.first_seen[i] = ago == kNotSeen ? kNotSeen : now - ago;
+    buttons.released_at[i] = now - saved.released_ago[static_cast<std::size_t>(i)];
+  }
+}
+
 }  // namespace mouse

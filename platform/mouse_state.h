@@ -1,6 +1,7 @@
 // The mouse driver's side facing the rest of the platform.
 #pragma once
 
+#include "replay/file.h"
 #include "seam/host.h"
 #include "seam/input.h"
 
@@ -25,6 +26,11 @@ void forget_unseen_taps();
 // When a button let go of before its shortest press was over is released for the program's
 // reads; host::kNever when none waits.
 host::Micros next_release();
+
+// All that the driver holds, its times given as microseconds before `now`: what a recorded
+// game finds at its start, and what its playback puts back.
+replay::Mouse save(host::Micros now);
+void restore(const replay::Mouse& saved, host::Micros now);
 
 // The pointer went over picture pixel (x, y): it stands there, held within the driver's range.
 void place(int x, int y);

@@ -117,6 +117,8 @@ void request_quit() { quit_requested = true; }
 
 void set_hidden(bool hidden) { pause_wanted = hidden; }
 
+bool pause_pending() { return pause_wanted; }
+
 // A loop that waits keeps its own time: its polls do not count as settled.
 void wait_until(host::Micros deadline) {
   unchanged_polls = 0;

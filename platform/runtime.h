@@ -15,6 +15,8 @@ void request_quit();
 // The player can no longer see the game, or can again; a game in progress is asked to pause each
 // time it goes out of sight.
 void set_hidden(bool hidden);
+// Whether the game has been asked to pause and not yet looked.
+bool pause_pending();
 // Waits until `deadline`, showing the picture first.
 void wait_until(host::Micros deadline);
 // Ends the program through the host.

@@ -10,6 +10,7 @@
 #include "miramenu.h"
 #include "miraton.h"
 #include "platform/dos.h"
+#include "platform/record.h"
 #include "platform/sight.h"
 #include "timer.h"
 #include "varios.h"
@@ -113,21 +114,28 @@ Salida pasada(Partida* p) {
   return Salida::Sigue;
 }
 
-// A score above 0 that earns a place is entered with the player's name and saved. The key that
-// closes the table is left for the name entry.
-void entra_en_lista(jugador* jugadores, int puntos) {
-  if (puntos <= 0) return;
+// A score above 0 that earns a place is entered with the player's name: the place, or -1. The
+// key that closes the table is left for the name entry.
+int entra_en_lista(jugador* jugadores, int puntos) {
+  if (puntos <= 0) return -1;
   const int puesto = calcula_puesto(jugadores, puntos);
-  if (puesto == -1) return;
+  if (puesto == -1) return -1;
   muestra(jugadores);
   escribe(jugadores, puntos, puesto);
-  escribefichero(jugadores, puesto);
+  return puesto;
+}
+
+void empieza_grabacion(int nivel, const jugador* jugadores) {
+  record::Row filas[kNumJugadores];
+  for (int i = 0; i < kNumJugadores; ++i) filas[i] = {jugadores[i].nombre, jugadores[i].puntuacion};
+  record::game_begins(nivel, filas);
 }
 
 }  // namespace
 
 int juego(int nivel, jugador* jugadores) {
   Partida p{.nivel = nivel, .jugadores = jugadores};
+  empieza_grabacion(nivel, jugadores);
   ento_juego(0);
   dos::srand(static_cast<unsigned>(dos::time(nullptr)));
   tiempo = 0;
@@ -139,7 +147,10 @@ int juego(int nivel, jugador* jugadores) {
 
   // Whatever comes next runs with the ticks going, even after a game that ended paused.
   if (p.pausa == 1) reinicia_timer();
-  if (fin != Salida::Esc) entra_en_lista(p.jugadores, p.puntos);
+  const int puesto = fin == Salida::Esc ? -1 : entra_en_lista(p.jugadores, p.puntos);
+  // The game, as recorded, ends with its entry; saving it is no part of it.
+  record::game_ends(p.puntos, puesto == -1 ? "" : p.jugadores[puesto].nombre);
+  if (puesto != -1) escribefichero(p.jugadores, puesto);
   if (fin != Salida::TiempoCumplido) return 0;
   pregunta();
   return mirapregunta() == 1 ? 2 : 0;

@@ -111,9 +111,7 @@ int inicio(int* nivel) {
   }
 }
 
-void karomzun() {
-  int nivel = 15;
-  jugador jugadores[kNumJugadores] = {};
+void arranca() {
   reinicia_timer();
   int GraphDriver = 0;
   int GraphMode = 0;
@@ -121,6 +119,12 @@ void karomzun() {
   inicializaraton();
   limitaratonX();
   limitaratonY();
+}
+
+void karomzun() {
+  int nivel = 15;
+  jugador jugadores[kNumJugadores] = {};
+  arranca();
   abrefichero();
   lee_fpuntos(jugadores);
   lee_fnombre(jugadores);

@@ -7,6 +7,9 @@ extern int controlX;
 extern int controlY;
 extern int si_jugar;
 
+// What the program does first: the tick handler on the tick, the surface open, the mouse reset
+// and held to the picture.
+void arranca();
 // The whole program; it ends only through salir().
 [[noreturn]] void karomzun();
 // Puts the old tick handler back, closes the surface and ends the program with status 0.

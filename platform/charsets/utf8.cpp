@@ -1,4 +1,4 @@
-// UTF-8 decoding.
+// UTF-8 decoding and encoding.
 #include "charsets/utf8.h"
 
 namespace utf8 {
@@ -17,6 +17,25 @@ std::optional<char32_t> next(std::string_view text, std::size_t& at) {
   }
   at += length;
   return ch;
+}
+
+void append(std::string& text, char32_t ch) {
+  const auto put = [&text](char32_t bits) { text.push_back(static_cast<char>(bits)); };
+  if (ch < 0x80) {
+    put(ch);
+  } else if (ch < 0x800) {
+    put(0xC0 | (ch >> 6));
+    put(0x80 | (ch & 0x3F));
+  } else if (ch < 0x10000) {
+    put(0xE0 | (ch >> 12));
+    put(0x80 | ((ch >> 6) & 0x3F));
+    put(0x80 | (ch & 0x3F));
+  } else {
+    put(0xF0 | (ch >> 18));
+    put(0x80 | ((ch >> 12) & 0x3F));
+    put(0x80 | ((ch >> 6) & 0x3F));
+    put(0x80 | (ch & 0x3F));
+  }
 }
 
 }  // namespace utf8

@@ -43,6 +43,19 @@ void keyboard::push(Entry entry) {
   ++count;
 }
 
+keyboard::Waiting keyboard::waiting_keys() {
+  Waiting waiting{{}, pending_scan};
+  for (std::size_t i = 0; i < count; ++i) waiting.keys.push_back(buffer[(head + i) % kCapacity]);
+  return waiting;
+}
+
+void keyboard::restore(const Waiting& waiting) {
+  head = 0;
+  count = 0;
+  for (const Entry entry : waiting.keys) push(entry);
+  pending_scan = waiting.pending_scan;
+}
+
 namespace dos {
 
 bool kbhit() {

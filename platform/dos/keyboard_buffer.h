@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace keyboard {
 
@@ -13,5 +14,14 @@ struct Entry {
 
 // Puts a key in the buffer; a full buffer loses it, as the old machine did.
 void push(Entry entry);
+
+// The keys waiting, oldest first, and the second code of a key half taken (-1: none): what a
+// recorded game finds at its start and what its playback puts back.
+struct Waiting {
+  std::vector<Entry> keys;
+  int pending_scan;
+};
+Waiting waiting_keys();
+void restore(const Waiting& waiting);
 
 }  // namespace keyboard

@@ -66,4 +66,11 @@ host::Micros next_due() { return origin + first_due(delivered + 1); }
 
 void restore_system_handler() { handler = system_handler; }
 
+Position position(host::Micros now) { return {now - origin, delivered}; }
+
+void resume(const Position& position, host::Micros now) {
+  origin = now - position.elapsed;
+  delivered = position.delivered;
+}
+
 }  // namespace ticks

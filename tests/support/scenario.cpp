@@ -39,13 +39,7 @@ void open_surface() {
   gfx::initgraph(&driver, &mode, "");
 }
 
-void start_up() {
-  reinicia_timer();
-  open_surface();
-  inicializaraton();
-  limitaratonX();
-  limitaratonY();
-}
+void start_up() { arranca(); }
 
 void idle_for_ever() {
   for (;;) dos::kbhit();

@@ -1,6 +1,8 @@
 // The tick source's side facing the rest of the platform.
 #pragma once
 
+#include <cstdint>
+
 #include "seam/host.h"
 
 namespace ticks {
@@ -13,5 +15,14 @@ void run_due(host::Micros now);
 host::Micros next_due();
 // Puts the system's handler back on the tick.
 void restore_system_handler();
+
+// How far the count has gone at a moment: microseconds since its origin, and ticks delivered.
+struct Position {
+  host::Micros elapsed;
+  std::int64_t delivered;
+};
+Position position(host::Micros now);
+// Goes on counting as from `position` at `now`, the handler staying on the tick.
+void resume(const Position& position, host::Micros now);
 
 }  // namespace ticks

@@ -1,0 +1,56 @@
+// The recording host: stands between the game and the host that runs it, passing everything on,
+// and records each game from its start to the end of its entry in the hall of fame.
+//
+// The game's clock is its own: it moves on at a poll only to the next moment at which the
+// poll's answers change (a tick, the end of a press), once the real clock has passed it, and at
+// a wait to the wait's end. So a replay needs only the turns (polls and waits) at which it moved
+// on and the input each turn took in, and plays back the same on any machine.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "recording/recording.h"
+#include "replay/file.h"
+#include "seam/host.h"
+
+namespace replay {
+
+class Recorder final : public host::Host, public recording::Listener {
+ public:
+  // `keep` is handed each game when it has ended.
+  Recorder(host::Host& inner, std::function<void(const Replay&)> keep);
+
+  host::Micros now() override { return clock_; }
+  std::int64_t wall_clock() override;
+  void poll(host::Micros calm_until) override;
+  void sleep_until(host::Micros deadline) override;
+  void present(const host::Frame& frame, bool urgent) override { inner_.present(frame, urgent); }
+  void speaker(host::Micros at, int hz) override { inner_.speaker(at, hz); }
+  void warp_pointer(int x, int y) override { inner_.warp_pointer(x, y); }
+  void console(int ch) override { inner_.console(ch); }
+  void report_fatal(const std::string& line) override { inner_.report_fatal(line); }
+  void awaiting_key(bool awaiting) override { inner_.awaiting_key(awaiting); }
+  [[noreturn]] void exit(int status) override;
+
+  bool heard(const recording::Input& input) override;
+  void game_begins(int level, std::span<const record::Row> table) override;
+  void game_ends(int score, std::string_view name) override;
+
+ private:
+  void end_turn();
+
+  host::Host& inner_;
+  std::function<void(const Replay&)> keep_;
+  host::Micros clock_;
+  bool in_turn_ = false;
+  bool recording_ = false;
+  Replay replay_;
+  std::uint64_t turn_ = 0;
+  int pointer_x_ = 0;  // where the last move recorded left the pointer
+  int pointer_y_ = 0;
+  recording::FrameHash frames_;
+};
+
+}  // namespace replay

@@ -1,0 +1,85 @@
+// The recording host.
+#include "replay/recorder.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "replay/rules.h"
+
+namespace replay {
+
+Recorder::Recorder(host::Host& inner, std::function<void(const Replay&)> keep)
+    : inner_(inner), keep_(std::move(keep)), clock_(inner.now()) {}
+
+std::int64_t Recorder::wall_clock() {
+  return recording_ ? replay_.start.seed : inner_.wall_clock();
+}
+
+void Recorder::poll(host::Micros calm_until) {
+  in_turn_ = true;
+  inner_.poll(calm_until);
+  in_turn_ = false;
+  const host::Micros change = recording::next_change();
+  if (change <= inner_.now()) {
+    clock_ = std::max(clock_, change);
+    if (recording_) replay_.steps.push_back({turn_, Kind::Advance, 0, 0});
+  }
+  end_turn();
+}
+
+// The wait lasts as long on the real clock as the game asked for on its own.
+void Recorder::sleep_until(host::Micros deadline) {
+  in_turn_ = true;
+  inner_.sleep_until(deadline + (inner_.now() - clock_));
+  in_turn_ = false;
+  clock_ = std::max(clock_, deadline);
+  end_turn();
+}
+
+void Recorder::exit(int status) {
+  inner_.exit(status);
+  std::abort();  // a host's exit() does not come back
+}
+
+void Recorder::end_turn() {
+  if (!recording_) return;
+  frames_.after_turn(turn_, clock_);
+  ++turn_;
+}
+
+bool Recorder::heard(const recording::Input& input) {
+  if (!recording_ || !in_turn_) return false;
+  Step step{turn_, input.kind, input.a, input.b};
+  if (input.kind == Kind::Move) {
+    step.a = input.a - pointer_x_;
+    step.b = input.b - pointer_y_;
+    pointer_x_ = input.a;
+    pointer_y_ = input.b;
+  }
+  replay_.steps.push_back(step);
+  return false;
+}
+
+void Recorder::game_begins(int level, std::span<const record::Row> table) {
+  replay_ = Replay{kRules, recording::capture(clock_), {}, {}};
+  replay_.start.level = level;
+  replay_.start.seed = inner_.wall_clock();
+  for (std::size_t i = 0; i < replay_.start.table.size() && i < table.size(); ++i) {
+    replay_.start.table[i] = {table[i].name, static_cast<std::int16_t>(table[i].score)};
+  }
+  pointer_x_ = replay_.start.mouse.x;
+  pointer_y_ = replay_.start.mouse.y;
+  turn_ = 0;
+  frames_ = {};
+  recording_ = true;
+}
+
+void Recorder::game_ends(int score, std::string_view name) {
+  if (!recording_) return;
+  recording_ = false;
+  replay_.outcome = {turn_, score, std::string(name), frames_.value()};
+  keep_(replay_);
+}
+
+}  // namespace replay
