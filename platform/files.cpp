@@ -259,7 +259,9 @@ Small read_small(const std::string& name, std::size_t limit) {
   if (!S_ISREG(status.st_mode)) return refused("not a regular file");
   Small small{Found::Read, {}, {}};
   if (!read_up_to(file.get(), limit, small.bytes)) return refused(std::strerror(errno));
-  if (small.bytes.size() > limit) return refused("longer than " + std::to_string(limit) + " bytes");
+  if (small.bytes.size() > limit) {
+    return {Found::TooLong, {}, name + ": longer than " + std::to_string(limit) + " bytes"};
+  }
   return small;
 }
 

@@ -25,24 +25,29 @@ constexpr char kCerrojo[] = "karomzun.lock";
 constexpr std::string_view kFicheros[] = {kPuntos, kNombres};  // in the order they are saved
 constexpr char kSinNombre[] = "----------";
 constexpr char kFaltaHistoria[] = "La historia no est\xA0: falta el fichero historia.txt";
+constexpr char kHistoriaLarga[] = "La historia es demasiado larga: historia.txt pasa de 256 KB";
 constexpr char kNoSeLee[] = "No se puede leer la lista guardada: no se guardar\xA0 nada";
 constexpr char kNoSeGuarda[] = "No se ha podido guardar la puntuaci\xA2n";
 constexpr int kFinDeTexto = 26;  // Ctrl-Z
+constexpr std::string_view kMarcaDeOrden = "\xEF\xBB\xBF";
 // Ten short items never need more; anything longer is not one of the game's files.
 constexpr std::size_t kLargoDePuntos = 4096;
-constexpr std::size_t kLargoDeHistoria = 256 * 1024;
+constexpr std::size_t kLargoDeHistoria = 256 * 1024;  // as the notice of a longer one says
 
 // A file read the way the old text mode did: carriage returns dropped, and Ctrl-Z or the end of
-// the bytes end it for good.
+// the bytes end it for good. A UTF-8 byte-order mark that an editor put before the first item is
+// no part of it.
 struct Texto {
   std::string bytes;
   std::size_t siguiente = 0;
-  int devuelto = EOF;  // a character given back, to be read again
   bool acabado = false;
+
+  explicit Texto(std::string leidos) : bytes(std::move(leidos)) {
+    if (bytes.starts_with(kMarcaDeOrden)) siguiente = kMarcaDeOrden.size();
+  }
 };
 
 int lee_caracter(Texto& texto) {
-  if (texto.devuelto != EOF) return std::exchange(texto.devuelto, EOF);
   while (!texto.acabado && texto.siguiente < texto.bytes.size()) {
     const int c = static_cast<unsigned char>(texto.bytes[texto.siguiente++]);
     if (c == '\r') continue;
@@ -52,8 +57,6 @@ int lee_caracter(Texto& texto) {
   texto.acabado = true;
   return EOF;
 }
-
-void devuelve(Texto& texto, int c) { texto.devuelto = c; }
 
 // White space separates the items, as "%s" and "%i" have it.
 bool es_blanco(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -72,16 +75,22 @@ int cifra(int c) {
   return 16;
 }
 
-// One number as "%i" reads it: decimal, octal after a 0, hexadecimal after 0x, here clamped to
-// 16 bits. False when the item is not a number (or the file has ended); nothing is stored then.
+// Skips what is left of an item from `c` on, up to the blank after it.
+void salta_palabra(Texto& texto, int c) {
+  while (c != EOF && !es_blanco(c)) c = lee_caracter(texto);
+}
+
+// One item of puntos.dat: the number that "%i" reads at its start (decimal, octal after a 0,
+// hexadecimal after 0x), here clamped to 16 bits, or 0 when it starts with none. The rest of the
+// item is skipped, so that a damaged item costs its own entry alone. False at the end of the
+// file; nothing is stored then.
 bool lee_numero(Texto& texto, std::int16_t& numero) {
   int c = primero_tras_blancos(texto);
+  if (c == EOF) return false;
   const bool negativo = c == '-';
   if (c == '-' || c == '+') c = lee_caracter(texto);
   int base = 10;
-  bool hay_cifras = false;
   if (c == '0') {
-    hay_cifras = true;
     base = 8;
     c = lee_caracter(texto);
     if (c == 'x' || c == 'X') {
@@ -92,10 +101,8 @@ bool lee_numero(Texto& texto, std::int16_t& numero) {
   long valor = 0;
   for (; cifra(c) < base; c = lee_caracter(texto)) {
     valor = std::min(valor * base + cifra(c), 32768L);  // enough to clamp either way
-    hay_cifras = true;
   }
-  devuelve(texto, c);
-  if (!hay_cifras) return false;
+  salta_palabra(texto, c);
   numero = static_cast<std::int16_t>(std::clamp(negativo ? -valor : valor, -32768L, 32767L));
   return true;
 }
@@ -147,7 +154,7 @@ files::Small lee_fichero(const char* nombre) { return files::read_small(nombre, 
 // Entries that the bytes do not supply keep the score 0.
 void carga_puntos(jugador* jugadores, std::string bytes) {
   for (int i = 0; i < kNumJugadores; ++i) jugadores[i].puntuacion = 0;
-  Texto texto{std::move(bytes)};
+  Texto texto(std::move(bytes));
   for (int i = 0; i < kNumJugadores && lee_numero(texto, jugadores[i].puntuacion); ++i) {
   }
 }
@@ -158,7 +165,7 @@ void carga_nombres(jugador* jugadores, std::string bytes) {
   for (int i = 0; i < kNumJugadores; ++i) {
     std::memcpy(jugadores[i].nombre, kSinNombre, sizeof(kSinNombre));
   }
-  Texto texto{std::move(bytes)};
+  Texto texto(std::move(bytes));
   for (int i = 0; i < kNumJugadores && lee_palabra(texto, jugadores[i].nombre); ++i) {
   }
 }
@@ -167,7 +174,7 @@ void carga_nombres(jugador* jugadores, std::string bytes) {
 // the player hears of it.
 std::string lee_al_empezar(const char* nombre) {
   files::Small leido = lee_fichero(nombre);
-  if (leido.found == files::Found::Refused) {
+  if (leido.refused()) {
     std::fprintf(stderr, "karomzun: cannot read the hall of fame (%s); it will not be saved over\n",
                  leido.error.c_str());
     avisa(kNoSeLee);
@@ -180,7 +187,7 @@ bool lee_tabla(jugador* jugadores, std::string& error) {
   files::Small puntos = lee_fichero(kPuntos);
   files::Small nombres = lee_fichero(kNombres);
   for (const files::Small* leido : {&puntos, &nombres}) {
-    if (leido->found == files::Found::Refused) {
+    if (leido->refused()) {
       error = leido->error;
       return false;
     }
@@ -291,17 +298,16 @@ void escribefichero(jugador* jugadores, int puesto) {
 
 void lee_historia() {
   files::Small leido = files::read_small(kHistoria, kLargoDeHistoria);
-  const bool hay_historia = leido.found == files::Found::Read;
   Texto historia{std::move(leido.bytes)};
   mostraraton(2);
   while (botonIraton() != 0) {
   }
   pinta_historia();
   dos::gotoxy(15, 2);
-  if (hay_historia) {
-    escribe_historia(historia);
-  } else {
-    escribe_aviso(kFaltaHistoria);
+  switch (leido.found) {
+    case files::Found::Read: escribe_historia(historia); break;
+    case files::Found::TooLong: escribe_aviso(kHistoriaLarga); break;
+    default: escribe_aviso(kFaltaHistoria); break;
   }
   while (!dos::kbhit() && botonIraton() == 0) {
   }

@@ -243,11 +243,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  {"----------", "\x0e\x0f\x10\x11\x12\x13\x14\x15\x16\x17"}},
         // A 0 byte ends the name as it ends the string that "%s" stores, not the word, so that
-        // the later names stay beside their scores.
+        // the later names stay beside their scores; a score keeps the number before it.
         ReadCase{"a_0_byte_ends_a_name_not_its_word",
                  text(std::string("5 7\0 9", 6)),
                  text(std::string("AB\0CD EF \0G H", 13)),
-                 {5, 7},
+                 {5, 7, 9},
                  {"AB", "EF", "----------", "H"}},
         ReadCase{"a_word_as_long_as_a_file_may_be",
                  text(std::string(4094, '1') + " 5"),
@@ -262,10 +262,29 @@ INSTANTIATE_TEST_SUITE_P(
                  text(""),
                  {32767, -32768, 32767, 32767, -32768, 32767, -32768, 32767, -32768},
                  {}},
-        ReadCase{
-            "an_item_that_is_not_a_number_ends_the_reading", text("5 x 7 8"), text(""), {5}, {}},
-        ReadCase{"a_number_followed_by_letters", text("12abc 5"), text(""), {12}, {}},
-        ReadCase{"a_sign_alone", text("4 - 5"), text(""), {4}, {}},
+        // A damaged item costs its own entry alone: it scores 0, or the number it starts with.
+        ReadCase{"a_word_in_place_of_a_score", text("5 x 7 8"), text(""), {5, 0, 7, 8}, {}},
+        ReadCase{"a_number_followed_by_letters", text("12abc 5"), text(""), {12, 5}, {}},
+        ReadCase{"a_sign_alone", text("4 - 5"), text(""), {4, 0, 5}, {}},
+        ReadCase{"a_0_byte_alone", text(std::string("4 \0 5", 5)), text(""), {4, 0, 5}, {}},
+        ReadCase{"hexadecimal_without_digits", text("0x 0xg 6"), text(""), {0, 0, 6}, {}},
+        // The mark that some editors put at the start of a file they saved as UTF-8.
+        ReadCase{"a_byte_order_mark",
+                 text("\xEF\xBB\xBF"
+                      "5 4 3"),
+                 text("\xEF\xBB\xBF"
+                      "ANA LUIS"),
+                 {5, 4, 3},
+                 {"ANA", "LUIS"}},
+        ReadCase{"a_byte_order_mark_only_at_the_start",
+                 text("5 \xEF\xBB\xBF"
+                      "4 3"),
+                 text("ANA \xEF\xBB\xBF"
+                      "LUIS"),
+                 {5, 0, 3},
+                 {"ANA",
+                  "\xEF\xBB\xBF"
+                  "LUIS"}},
         ReadCase{"directories_in_the_files_place",
                  FileContent::directory(),
                  FileContent::directory(),
@@ -366,6 +385,38 @@ const std::string kDefaultScoresOldNames = "0:A 0:B 0:C 0:D 0:E 0:F 0:G 0:H 0:I 
 const std::string kOldScoresDefaultNames =
     "5:---------- 4:---------- 3:---------- 2:---------- 1:---------- 0:---------- "
     "0:---------- 0:---------- 0:---------- 0:---------- ";
+
+// A score file damaged by hand or by an editor, then a save: every entry but the damaged one
+// keeps its score and its place, beside its name.
+struct Damage {
+  const char* name;
+  std::string puntos;
+  std::string saved;
+
+  friend void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
+};
+
+class Damaged : public ScoreFiles, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(Damaged, CostsOnlyTheDamagedEntry) {
+  write_file("puntos.dat", GetParam().puntos);
+  write_file("zundis.dat", kOldNames);
+  EXPECT_EQ(run(false).said, "");
+  EXPECT_EQ(read_file("puntos.dat"), GetParam().saved);
+  EXPECT_EQ(read_file("zundis.dat"), "NUEVO A B C D E F G H I ");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Damaged,
+    ::testing::Values(Damage{"a_word", "5 x 3 2 1 0 0 0 0 0 ", "9 5 0 3 2 1 0 0 0 0 "},
+                      Damage{"letters_after_a_number", "5 4z 3 2 1 ", "9 5 4 3 2 1 0 0 0 0 "},
+                      Damage{"a_0_byte", std::string("5 \0 3 2 1 ", 10), "9 5 0 3 2 1 0 0 0 0 "},
+                      Damage{"a_sign_alone", "5 - 3 2 1 ", "9 5 0 3 2 1 0 0 0 0 "},
+                      Damage{"a_byte_order_mark",
+                             "\xEF\xBB\xBF"
+                             "5 4 3 2 1 0 0 0 0 0 ",
+                             "9 5 4 3 2 1 0 0 0 0 "}),
+    ByName{});
 
 // Something that is not one of the game's files stands in a score file's place.
 struct Refused {

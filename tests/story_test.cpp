@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "cases.h"
 #include "colours.h"
 #include "fichero.h"
 #include "miraton.h"
@@ -162,24 +163,45 @@ TEST_F(Story, AnEmptyStoryShowsTheBackdropAndWaits) {
   EXPECT_FALSE(key_left);
 }
 
-class MissingStory : public Story, public ::testing::WithParamInterface<bool> {};
+// A story that cannot be typed out: what stands in the file's place, and what the viewer says.
+struct NoStory {
+  const char* name;
+  void (*place)();
+  const char* said;
 
-TEST_P(MissingStory, SaysSoOnTheBackdropAndWaits) {
-  if (GetParam()) std::filesystem::create_directory("historia.txt");
+  friend void PrintTo(const NoStory& c, std::ostream* os) { *os << c.name; }
+};
+
+constexpr char kMissing[] = "La historia no est\xA0: falta el fichero historia.txt";
+
+class StoryNotShown : public Story, public ::testing::WithParamInterface<NoStory> {};
+
+TEST_P(StoryNotShown, SaysWhyOnTheBackdropAndWaits) {
+  GetParam().place();
   sim::Machine& m = show();
   m.run_for(seconds(2));
   EXPECT_FALSE(returned);
   EXPECT_GE(text_starts(2), 112);
   EXPECT_LT(text_starts(2), 120);
   EXPECT_EQ(text_starts(3), -1) << "one short line";
-  EXPECT_EQ(m.console_output(), "La historia no est\xA0: falta el fichero historia.txt");
+  EXPECT_EQ(m.console_output(), GetParam().said);
   m.type("x");
   EXPECT_TRUE(returns_within(ms(100)));
   EXPECT_FALSE(key_left);
+  EXPECT_FALSE(std::filesystem::exists("gone")) << "nothing is written through a link";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MissingStory, ::testing::Bool(), [](const auto& param_info) {
-  return std::string(param_info.param ? "directory_in_its_place" : "missing");
-});
+INSTANTIATE_TEST_SUITE_P(
+    Table, StoryNotShown,
+    ::testing::Values(
+        NoStory{"missing", [] {}, kMissing},
+        NoStory{"directory_in_its_place", [] { std::filesystem::create_directory("historia.txt"); },
+                kMissing},
+        NoStory{"a_link_to_nothing",
+                [] { std::filesystem::create_symlink("gone", "historia.txt"); }, kMissing},
+        NoStory{"longer_than_a_story_can_be",
+                [] { std::ofstream("historia.txt") << std::string(256 * 1024 + 1, 'a'); },
+                "La historia es demasiado larga: historia.txt pasa de 256 KB"}),
+    ByName{});
 
 }  // namespace

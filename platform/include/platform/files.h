@@ -17,13 +17,16 @@ std::optional<std::string> read(const std::string& path);
 enum class Found {
   Missing,  // nothing at all: the program may create the file
   Read,     // a regular file, read whole
-  Refused,  // anything else: unreadable, not a regular file, too long, a link to nothing
+  Refused,  // anything else: unreadable, not a regular file, a link to nothing
+  TooLong,  // a regular file longer than the limit, refused as well
 };
 
 struct Small {
   Found found = Found::Missing;
   std::string bytes;  // when read
   std::string error;  // when refused: the name and the reason
+
+  bool refused() const { return found == Found::Refused || found == Found::TooLong; }
 };
 
 // Reads the file `name` of the current directory when it is a regular file of at most `limit`
