@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -310,6 +311,9 @@ bool recover(const Lock& /*lock*/, std::span<const std::string_view> names, std:
 }
 
 bool replace(const Lock& /*lock*/, std::span<const Content> contents, std::string& error) {
+  // A file-size limit (a shell's ulimit -f) would end the program at the first write beyond it;
+  // ignored, it makes that write fail with EFBIG, and the save fails as on a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<Descriptor> opened;
   const std::optional<std::vector<std::string>> temporaries =
       create_temporaries(contents, opened, error);

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 
 #include <array>
 #include <cstdio>
@@ -578,10 +577,10 @@ TEST_F(FailedSave, WhenTheFolderCannotBeLocked) {
   expect_old_files_kept(run(false));
 }
 
-// The disk fills up: no file may grow beyond a few bytes.
+// The disk fills up, or a file-size limit (a shell's ulimit -f) holds every file to a few bytes:
+// the game goes on, in a process of its own that the limit's signal would end.
 TEST_F(FailedSave, WhenTheDiskIsFull) {
-  ::signal(SIGXFSZ, SIG_IGN);
-  const Outcome result = run(false, [] {
+  const Outcome result = run(true, [] {
     rlimit limit{};
     ::getrlimit(RLIMIT_FSIZE, &limit);
     const rlimit small{8, limit.rlim_max};
