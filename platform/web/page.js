@@ -43,15 +43,28 @@ mergeInto(LibraryManager.library, {
       return whole > 0 && whole * whole >= 0.9 * room * room ? whole : Math.floor(room / 4) * 4;
     },
 
-    // Sizes the canvas in the window, never cropped, pixels kept square, and puts it in the
-    // middle on whole device pixels (centred by the page alone, it can stand on half ones, which
-    // blurs its edges); follows the window and the browser's zoom.
+    // What the player sees of the page, as [left, top, width, height] in CSS pixels: the visual
+    // viewport, which an on-screen keyboard that covers the page leaves out (Safari keeps the
+    // page's size under its keyboard); the whole window while the player zooms in.
+    seen: function() {
+      var view = window.visualViewport;
+      if (!view || view.scale !== 1) return [0, 0, window.innerWidth, window.innerHeight];
+      return [view.pageLeft, view.pageTop, view.width, view.height];
+    },
+
+    // Sizes the canvas in what the player sees of the page, never cropped, pixels kept square,
+    // and puts it in the middle on whole device pixels (centred by the page alone, it can stand
+    // on half ones, which blurs its edges); follows the window, the browser's zoom and the
+    // on-screen keyboard.
     fit: function() {
       var ratio = window.devicePixelRatio || 1;
-      var screen = [window.innerWidth * ratio, window.innerHeight * ratio];
+      var seen = karomPage.seen();
+      var screen = [seen[2] * ratio, seen[3] * ratio];
       var width = karomPage.pictureWidth(Math.min(screen[0], screen[1] * 4 / 3));
       var size = [width, width * 3 / 4];
-      var corner = [0, 1].map(function(i) { return Math.floor((screen[i] - size[i]) / 2) / ratio; });
+      var corner = [0, 1].map(function(i) {
+        return Math.floor(seen[i] * ratio + (screen[i] - size[i]) / 2) / ratio;
+      });
       var style = karomPage.canvas.style;
       style.width = size[0] / ratio + 'px';
       style.height = size[1] / ratio + 'px';
@@ -72,7 +85,9 @@ mergeInto(LibraryManager.library, {
       var Context = window.AudioContext || window.webkitAudioContext;
       if (!Context || document.hidden) return;
       if (!karomPage.audio) karomPage.audio = new Context();
-      if (karomPage.audio.state === 'suspended') karomPage.audio.resume().catch(function() {});
+      // Safari leaves the sound "interrupted" after a call, to be resumed as a suspended one.
+      var state = karomPage.audio.state;
+      if (state === 'suspended' || state === 'interrupted') karomPage.audio.resume().catch(function() {});
     },
 
     // Out of sight the sound stops, and a game in progress pauses.
@@ -122,8 +137,10 @@ mergeInto(LibraryManager.library, {
       karomPage.typed = now;
     },
 
+    // Focuses the text field afresh, even when it has the focus: a phone's keyboard put away by its
+    // back key leaves the focus where it was, and comes back only with a new focus.
     focusTyping: function() {
-      if (document.activeElement === karomPage.typing) return;
+      if (document.activeElement === karomPage.typing) karomPage.typing.blur();
       karomPage.typing.value = karomPage.typed = karomPage.untyped;
       karomPage.typing.focus({preventScroll: true});
     },
@@ -139,7 +156,12 @@ mergeInto(LibraryManager.library, {
     onPointer: function(event) {
       if (!event.isPrimary || event.target === karomPage.fullscreen) return;
       karomPage.byTouch = event.pointerType === 'touch' || event.pointerType === 'pen';
-      if (event.target === karomPage.canvas && event.type === 'pointerdown') event.preventDefault();
+      if (event.target === karomPage.canvas && event.type === 'pointerdown') {
+        // Cancelled, so that the browser neither selects nor drags; the focus, which the page's
+        // keys need inside a frame, is then given by hand.
+        event.preventDefault();
+        if (document.activeElement !== karomPage.typing) karomPage.canvas.focus({preventScroll: true});
+      }
       if (event.type === 'pointercancel') {
         karomPage.push({kind: 3, x: karomPage.pointerAt[0], y: karomPage.pointerAt[1], button: 0,
                         down: 0});
@@ -237,6 +259,10 @@ mergeInto(LibraryManager.library, {
     karomPage.fullscreen.addEventListener('click', karomPage.toggleFullscreen);
     karomPage.fit();
     window.addEventListener('resize', karomPage.fit);
+    if (window.visualViewport) {
+      window.visualViewport.addEventListener('resize', karomPage.fit);
+      window.visualViewport.addEventListener('scroll', karomPage.fit);
+    }
     window.addEventListener('keydown', karomPage.onKey);
     ['pointermove', 'pointerdown', 'pointerup', 'pointercancel'].forEach(function(type) {
       window.addEventListener(type, karomPage.onPointer);

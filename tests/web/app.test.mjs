@@ -3,7 +3,7 @@
 // way to the next build.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
-import {cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {after, before, describe, test} from 'node:test';
@@ -11,8 +11,7 @@ import {fileURLToPath} from 'node:url';
 import {gzipSync} from 'node:zlib';
 import {chromium} from 'playwright-core';
 
-import {GamePage, kSite, openSite, until} from './support/page.mjs';
-import {serve} from './support/server.mjs';
+import {GamePage, kSite, openSite, siteCopy, until} from './support/page.mjs';
 
 // What a first visit may download, every file of the site gzipped; a library that drags in much
 // more (iostreams add 50 KB) shows here.
@@ -50,15 +49,6 @@ async function cacheNames(game) { return game.page.evaluate(() => caches.keys())
 // The cache name that a site's service worker uses.
 function workerCache(folder) {
   return readFileSync(join(folder, 'sw.js'), 'utf8').match(/kPrefix \+ '([0-9a-f]+)'/)[1];
-}
-
-// A copy of the built site in a folder of its own, served apart from the others: a test can
-// change it or stop its server.
-async function siteCopy() {
-  const folder = mkdtempSync(join(tmpdir(), 'karomzun-site-'));
-  cpSync(kSite, folder, {recursive: true});
-  const served = await serve(folder);
-  return {folder, ...served, remove: () => rmSync(folder, {recursive: true, force: true})};
 }
 
 describe('installable app', () => {

@@ -104,8 +104,17 @@ describe('hall of fame in storage', () => {
     });
   }
 
-  test('the files kept by older pages, a key each, are read and then kept as one', async () => {
+  test('the files kept by older pages, a key each, are read and then kept as one; the save asks the browser to keep them',
+       async () => {
     const context = await site.browser.newContext();
+    await context.addInitScript(() => {
+      window.karomPersistAsked = 0;
+      const persist = navigator.storage.persist.bind(navigator.storage);
+      navigator.storage.persist = () => {
+        ++window.karomPersistAsked;
+        return persist();
+      };
+    });
     const game = await openMenu(context);
     await game.page.evaluate(() => {
       localStorage.clear();
@@ -123,6 +132,8 @@ describe('hall of fame in storage', () => {
     assert.equal(entriesOf(kept)[0][0], 30000);
     const keys = await game.page.evaluate(() => Object.keys(localStorage));
     assert.deepEqual(keys, ['karomzun-files']);
+    // (Safari wipes what it was not asked to keep after seven days without a visit.)
+    assert.equal(await game.page.evaluate(() => window.karomPersistAsked), 1);
     await context.close();
   });
 });

@@ -73,10 +73,19 @@ describe('by touch', () => {
 
     await game.tap(320, 300);  // closes the table: the name entry waits for keys
     await until(() => typingFocused(game), 5000, 'the text field focused');
-    // The player puts the keyboard away; the next tap brings it back.
+    // The player puts the keyboard away; the next tap brings it back. Its back key leaves the
+    // focus in the field: the keyboard comes back only with a new focus.
     await game.page.evaluate(() => document.activeElement.blur());
     await game.tap(320, 300);
     await until(() => typingFocused(game), 5000, 'the text field focused again');
+    await game.page.evaluate(() => {
+      window.karomFocused = 0;
+      document.getElementById('typing').addEventListener('focus', () => ++window.karomFocused);
+    });
+    await game.tap(320, 300);
+    await until(() => game.page.evaluate(() => window.karomFocused === 1), 5000,
+                'the text field focused afresh');
+    assert.ok(await typingFocused(game));
     const box = await game.page.locator('#typing').boundingBox();
     assert.ok(box.width <= 1 && box.height <= 1, `the field takes no room (${JSON.stringify(box)})`);
 
@@ -143,6 +152,30 @@ describe('by touch', () => {
     await game.press('p');
     await until(async () => (await clockOf(game)) !== clock, 5000, 'the clock going on');
     assert.deepEqual(game.errors, []);
+    await context.close();
+  });
+});
+
+describe('on-screen keyboard over the page', () => {
+  // Safari keeps the page's size under its keyboard and reports only a smaller visual viewport,
+  // scrolled to the text field: here it reports the upper 150 of the 390 pixels, 40 down the page.
+  test('the picture stays in the part of the page that the keyboard leaves seen', async () => {
+    const context = await openTouchContext(site.browser);
+    await context.addInitScript(() => {
+      const view = Object.assign(new EventTarget(), {pageLeft: 0, pageTop: 0, scale: 1,
+                                                      width: innerWidth, height: innerHeight});
+      Object.defineProperty(window, 'visualViewport', {value: view});
+    });
+    const game = await GamePage.open(context, site.url, kLandscape);
+    await game.pictureUntil(menuShown, 10000, 'menu');
+    await game.page.evaluate(() => {
+      Object.assign(visualViewport, {pageTop: 40, height: 150});
+      visualViewport.dispatchEvent(new Event('resize'));
+    });
+    const box = await game.page.locator('#picture').boundingBox();
+    assert.ok(box.y >= 40 && box.y + box.height <= 190.01, JSON.stringify(box));
+    assert.ok(box.height >= 149, `the picture fills what is seen (${JSON.stringify(box)})`);
+    assert.ok(box.x >= 0 && box.x + box.width <= kLandscape.width, JSON.stringify(box));
     await context.close();
   });
 });

@@ -2,7 +2,9 @@
 // input given in picture pixels, and deadlines kept on the Node side (a timer inside the page
 // does not fire while the program holds its main thread).
 import {execFileSync} from 'node:child_process';
-import {dirname, resolve} from 'node:path';
+import {cpSync, mkdtempSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {chromium} from 'playwright-core';
 
@@ -36,6 +38,15 @@ export async function openSite() {
     server.close();
   };
   return {browser, executablePath, url, close};
+}
+
+// A copy of the built site in a folder of its own, served apart from the others: a test can
+// change it or stop its server.
+export async function siteCopy() {
+  const folder = mkdtempSync(join(tmpdir(), 'karomzun-site-'));
+  cpSync(kSite, folder, {recursive: true});
+  const served = await serve(folder);
+  return {folder, ...served, remove: () => rmSync(folder, {recursive: true, force: true})};
 }
 
 // Settles with `promise`, or fails once `ms` have passed.
@@ -80,7 +91,7 @@ export async function audioContextsKept(context) {
 
 // One screenshot of the canvas, read in picture pixels. The canvas covers whole device pixels
 // of the screen: `rect` gives them, as {left, top, width, height}.
-class Picture {
+export class Picture {
   constructor(png, rect) {
     this.png = png;
     this.rect = rect;
