@@ -32,6 +32,11 @@ class Recorder final : public host::Host, public recording::Listener {
   void console(int ch) override { inner_.console(ch); }
   void report_fatal(const std::string& line) override { inner_.report_fatal(line); }
   void awaiting_key(bool awaiting) override { inner_.awaiting_key(awaiting); }
+  bool folder_locked(std::string& error) override { return inner_.folder_locked(error); }
+  void folder_unlocked() override { inner_.folder_unlocked(); }
+  bool keep_files(std::span<const std::string_view> names, std::string& error) override {
+    return inner_.keep_files(names, error);
+  }
   [[noreturn]] void exit(int status) override;
 
   bool heard(const recording::Input& input) override;
