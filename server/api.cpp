@@ -8,6 +8,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "digest.h"
 #include "stores.h"
@@ -115,6 +116,10 @@ void submit(const Api& api, const httplib::Request& request, httplib::Response& 
   if (!level_of(std::to_string(verdict.level))) {
     return refuse(response, 422, "the replay was played at no level of this game");
   }
+  // As in the game's own hall of fame, only a game that earned a place there has a name.
+  if (verdict.name.empty()) {
+    return refuse(response, 422, "the game earned no place in its hall of fame, so it has no name");
+  }
   const auto [entry, fresh] = api.store.keep(Proven{id, verdict.level, verdict.score, verdict.name,
                                                     verdict.frames, request.body, seconds_now()});
   if (fresh) api.tables.forget();
@@ -207,7 +212,7 @@ void serve_api(httplib::Server& server, const Api& api) {
   server.set_exception_handler(
       [](const httplib::Request&, httplib::Response& response, std::exception_ptr failure) {
         try {
-          std::rethrow_exception(failure);
+          std::rethrow_exception(std::move(failure));
         } catch (const std::exception& what) {
           std::fprintf(stderr, "karomzun-server: %s\n", what.what());
         }

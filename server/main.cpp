@@ -12,6 +12,7 @@
 
 #include "api.h"
 #include "options.h"
+#include "site.h"
 #include "store.h"
 #include "throttle.h"
 #include "verifier.h"
@@ -23,12 +24,12 @@ int refuse(const std::string& why) {
   return 2;
 }
 
-// The game beside this program, which verifies replays when no other is named.
+// The game's verifier beside this program, which verifies replays when no other is named.
 std::filesystem::path verifier_beside(const char* argv0) {
   std::error_code failed;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
   if (failed) self = argv0;
-  return self.parent_path() / "karomzun";
+  return self.parent_path() / "karomzun-verify";
 }
 
 void configure(httplib::Server& server, const world::Options& options) {
@@ -109,7 +110,7 @@ int main(int argc, char** argv) {
       std::chrono::seconds(1));
   const world::Api api{*store, verifier, throttle, tables, options.behind_proxy};
   world::serve_api(server, api);
-  if (!options.site.empty() && !server.set_mount_point("/", options.site)) {
+  if (!options.site.empty() && !world::serve_site(server, options.site)) {
     return refuse("no page to serve in " + options.site);
   }
   const int port = options.port == 0

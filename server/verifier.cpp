@@ -23,8 +23,6 @@
 #include <utility>
 #include <vector>
 
-extern char** environ;
-
 namespace world {
 namespace {
 
@@ -81,6 +79,7 @@ pid_t spawn(std::vector<std::string>& args, int out) {
   posix_spawnattr_setsigdefault(&attributes, &signals);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   pid_t pid = -1;
@@ -181,9 +180,10 @@ Verdict plain(Verdict::Outcome outcome, std::string why) {
   return verdict;
 }
 
-// The first line of `report`, without its end, as the reason of a refusal.
-std::string first_line(const std::string& report) {
+// The verifier's one line "PROGRAM: REASON", as the reason of a refusal.
+std::string reason_in(const std::string& report) {
   std::string line = report.substr(0, report.find('\n'));
+  if (const auto colon = line.find(": "); colon != std::string::npos) line.erase(0, colon + 2);
   return line.empty() ? "the replay does not play to a valid end" : line;
 }
 
@@ -231,21 +231,20 @@ Verdict Verifier::run(const std::string& replay) {
     out.write(replay.data(), static_cast<std::streamsize>(replay.size()));
     if (!out.flush()) return plain(Verdict::Outcome::Failed, "cannot write " + file.string());
   }
-  const Run run = run_limited({program_.string(), "--verify", file.string()}, cpu_seconds_);
+  const Run run = run_limited({program_.string(), file.string()}, cpu_seconds_);
   std::error_code ignored;
   std::filesystem::remove(file, ignored);
 
   if (!run.started) return plain(Verdict::Outcome::Failed, "cannot start " + program_.string());
   if (WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) return proven(run.report);
   if (WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) {
-    return plain(Verdict::Outcome::Refused, first_line(run.report));
+    return plain(Verdict::Outcome::Refused, reason_in(run.report));
   }
   if (WIFSIGNALED(run.status) &&
       (WTERMSIG(run.status) == SIGXCPU || WTERMSIG(run.status) == SIGKILL)) {
     return plain(Verdict::Outcome::Refused, "the replay plays for longer than a game can");
   }
-  return plain(Verdict::Outcome::Failed,
-               "the verifier ended abnormally: " + first_line(run.report));
+  return plain(Verdict::Outcome::Failed, "the verifier ended abnormally: " + reason_in(run.report));
 }
 
 }  // namespace world

@@ -27,7 +27,7 @@ struct Verdict {
 
 class Verifier {
  public:
-  // Runs `program` on the replays, at most `workers` at once and `workers` × 4 waiting, each
+  // Runs `program FILE` on the replays, at most `workers` at once and `workers` × 4 waiting, each
   // with `cpu_seconds` of CPU time. Replays are handed over as files in a private folder of the
   // system's temporary folder, removed with it.
   Verifier(std::filesystem::path program, int workers, int cpu_seconds);
