@@ -131,7 +131,7 @@ class PostgresStore final : public Store {
       const int version = work.exec(schema::kCurrentVersion)[0][0].as<int>();
       for (const schema::Migration& migration : schema::kMigrations) {
         if (migration.version <= version) continue;
-        work.exec(migration.postgresql);
+        work.exec(schema::in_dialect(migration, "BYTEA"));
         work.exec_params(schema::kRecordMigration, migration.version, seconds_now());
       }
       work.commit();

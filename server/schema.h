@@ -2,16 +2,18 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <string_view>
 
 namespace world::schema {
 
-// One step of the schema, in the words of each database. A later version adds steps at the end
-// and never changes one that has shipped: a database remembers the steps it has taken
-// (schema_migrations) and takes only those it lacks, in order, each in one transaction.
+// One step of the schema, written once for both databases: @BYTES@ stands for the type of a
+// column of bytes (BLOB, BYTEA), the one word in which they differ here. A later version adds
+// steps at the end and never changes one that has shipped: a database remembers the steps it
+// has taken (schema_migrations) and takes only those it lacks, in order, each in one transaction.
 struct Migration {
   int version;
-  const char* sqlite;
-  const char* postgresql;
+  const char* sql;
 };
 
 inline constexpr const char* kMigrationsTable =
@@ -22,13 +24,18 @@ inline constexpr std::array kMigrations = {
     Migration{1,
               "CREATE TABLE entries (id TEXT PRIMARY KEY, level INTEGER NOT NULL, "
               "score INTEGER NOT NULL, name TEXT NOT NULL, frames TEXT NOT NULL UNIQUE, "
-              "recorded_at BIGINT NOT NULL, replay BLOB NOT NULL);"
-              "CREATE INDEX entries_by_rank ON entries (level, score DESC, recorded_at DESC, id);",
-              "CREATE TABLE entries (id TEXT PRIMARY KEY, level INTEGER NOT NULL, "
-              "score INTEGER NOT NULL, name TEXT NOT NULL, frames TEXT NOT NULL UNIQUE, "
-              "recorded_at BIGINT NOT NULL, replay BYTEA NOT NULL);"
+              "recorded_at BIGINT NOT NULL, replay @BYTES@ NOT NULL);"
               "CREATE INDEX entries_by_rank ON entries (level, score DESC, recorded_at DESC, id);"},
 };
+
+// `migration`'s statements with the bytes' type of a database.
+inline std::string in_dialect(const Migration& migration, std::string_view bytes_type) {
+  std::string sql = migration.sql;
+  for (auto at = sql.find("@BYTES@"); at != std::string::npos; at = sql.find("@BYTES@", at)) {
+    sql.replace(at, 7, bytes_type);
+  }
+  return sql;
+}
 
 // The statements, with parameters $1, $2, ... that both databases read alike.
 inline constexpr const char* kCurrentVersion =

@@ -237,7 +237,7 @@ class SqliteStore final : public Store {
     }
     for (const schema::Migration& migration : schema::kMigrations) {
       if (migration.version <= version) continue;
-      connection->run(migration.sqlite);
+      connection->run(schema::in_dialect(migration, "BLOB").c_str());
       connection->bound(schema::kRecordMigration, migration.version, seconds_now()).step();
     }
     transaction.commit();
