@@ -1,0 +1,235 @@
+// Whole pictures of the game's screens at scripted moments of the real program, pixel for pixel
+// against the pictures kept in tests/screens/. A change to one of those pictures is a reviewed
+// change: scripts/screens makes them again from what the game shows, and the diff of the PNG
+// files is what a reviewer looks at. A picture that differs leaves, beside the test's shot of
+// what it showed, <name>-difference.png: the differing pixels in yellow over the rest in grey.
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <numeric>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host_shared/png.h"
+#include "karomzun.h"
+#include "pixels.h"
+#include "png_reader.h"
+#include "scenario.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using input::Key;
+
+struct Figure {
+  int x;
+  int y;
+};
+
+// A player of the whole program, who waits for what the screen shows before acting on it.
+class Player {
+ public:
+  explicit Player(sim::Machine& machine) : m(machine) {}
+
+  sim::Machine& m;
+
+  // The menu's separator bar, with black below it where a game has its sky.
+  bool in_menu() const { return m.pixel(5, 266) == 1 && m.pixel(5, 300) == 0; }
+  // A figure's face in one of the windows; a bore's, whose mouth does not smile.
+  std::optional<Figure> figure(bool bores_only) const {
+    for (const Figure at : {Figure{135, 120}, Figure{505, 120}, Figure{135, 360}, {505, 360}}) {
+      const bool smiles = m.pixel(at.x, at.y + 4) == 0;
+      if (m.pixel(at.x - 3, at.y) == 12 && !(bores_only && smiles)) return at;
+    }
+    return std::nullopt;
+  }
+  std::optional<Figure> bore() const { return figure(true); }
+  bool question_shown() const { return m.pixel(170, 170) == 15 && m.pixel(171, 171) == 0; }
+  bool help_open() const { return m.pixel(600, 158) == 14 && m.pixel(600, 159) == 0; }
+  bool hall_of_fame_shown() const { return count_in(m, {185, 90, 460, 125}, 4) > 0; }
+
+  void wait_for(const std::function<bool()>& shown, host::Micros limit = seconds(5)) {
+    ASSERT_TRUE(m.run_until(shown, limit)) << "not shown at " << m.time() / 1000 << " ms";
+  }
+  void menu() {
+    wait_for([&] { return in_menu(); });
+  }
+  // The menu a second after Enter on its level row (highlighted first) `steps` times.
+  void menu_at_level(int steps) {
+    menu();
+    for (int i = 0; i < steps; ++i) m.key(Key::Enter);
+    m.run_for(seconds(1));
+  }
+  void hall_of_fame_from_the_menu() {
+    menu();
+    m.click(250, 370);
+    wait_for([&] { return hall_of_fame_shown(); });
+    m.run_for(seconds(2));
+  }
+  // From the menu: "JUGAR", the scene drawn and the first figure up.
+  void play() {
+    menu();
+    m.run_for(ms(500));
+    m.click(250, 330);
+    wait_for([&] { return figure(false).has_value(); });
+    m.run_for(ms(100));
+  }
+  // Waits for a bore and holds the button over it until it is gone.
+  void hit_a_bore() {
+    std::optional<Figure> seen;
+    wait_for([&] { return (seen = bore()).has_value(); }, seconds(20));
+    if (!seen) return;
+    m.move(seen->x, seen->y);
+    m.press();
+    m.run_until([&] { return !bore().has_value(); }, ms(500));
+    m.release();
+    m.run_for(ms(50));
+  }
+  // A game of one point left through "ESC-Salir": the hall of fame waits for a name.
+  void one_point_to_the_hall_of_fame() {
+    play();
+    hit_a_bore();
+    m.click(100, 10);
+    wait_for([&] { return hall_of_fame_shown(); });
+    m.run_for(ms(500));
+  }
+  // A game left to run out its time: the replay question.
+  void to_the_question() {
+    play();
+    wait_for([&] { return question_shown(); }, seconds(55));
+    m.run_for(ms(200));
+  }
+};
+
+struct Moment {
+  const char* name;  // of the picture, tests/screens/<name>.png
+  std::function<void(Player&)> reach;
+};
+void PrintTo(const Moment& moment, std::ostream* os) { *os << moment.name; }
+
+const Moment kMoments[] = {
+    {"menu-novato", [](Player& p) { p.menu_at_level(0); }},
+    {"menu-principiante", [](Player& p) { p.menu_at_level(1); }},
+    {"menu-experto", [](Player& p) { p.menu_at_level(2); }},
+    {"menu-te-vas-a-marear", [](Player& p) { p.menu_at_level(3); }},
+    {"game-first-figure", [](Player& p) { p.play(); }},
+    {"game-after-a-hit",
+     [](Player& p) {
+       p.play();
+       p.hit_a_bore();
+       p.m.run_for(ms(300));
+     }},
+    {"game-time-bonus",
+     [](Player& p) {
+       p.play();
+       for (int i = 0; i < 20; ++i) p.hit_a_bore();
+       p.m.run_for(ms(500));
+     }},
+    {"game-help",
+     [](Player& p) {
+       p.play();
+       p.m.type("a");
+       p.wait_for([&] { return p.help_open(); });
+       p.m.run_for(ms(100));
+     }},
+    {"game-paused",
+     [](Player& p) {
+       p.play();
+       p.m.run_for(seconds(3));
+       p.m.type("p");
+       p.m.run_for(seconds(2));
+     }},
+    {"question-si", [](Player& p) { p.to_the_question(); }},
+    {"question-no",
+     [](Player& p) {
+       p.to_the_question();
+       p.m.key(Key::Tab);
+       p.m.run_for(ms(200));
+     }},
+    {"hall-of-fame", [](Player& p) { p.hall_of_fame_from_the_menu(); }},
+    {"hall-of-fame-name",
+     [](Player& p) {
+       p.one_point_to_the_hall_of_fame();
+       p.m.type("Peña Güé");
+       p.m.run_for(ms(300));
+     }},
+    {"hall-of-fame-unreadable",
+     [](Player& p) {
+       fs::remove("zundis.dat");
+       fs::create_directory("zundis.dat");
+       p.hall_of_fame_from_the_menu();
+     }},
+    {"story-typing",
+     [](Player& p) {
+       p.menu();
+       p.m.click(250, 410);
+       p.m.run_for(seconds(10));
+     }},
+    {"story-whole",
+     [](Player& p) {
+       p.menu();
+       p.m.click(250, 410);
+       p.m.run_for(seconds(60));
+     }},
+};
+
+const fs::path kScreens = KAROM_SCREENS;
+
+// The picture with its differences from `kept`: yellow where they differ, dark grey where the
+// picture is not black, black elsewhere.
+std::vector<std::uint8_t> difference(const std::vector<int>& shown,
+                                     const std::vector<std::uint8_t>& kept) {
+  std::vector<std::uint8_t> picture(shown.size());
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    picture[i] = shown[i] != kept[i] ? 14 : (shown[i] != 0 ? 8 : 0);
+  }
+  return picture;
+}
+
+class Screens : public Scenario, public ::testing::WithParamInterface<Moment> {
+ protected:
+  Screens() { fs::copy_file(KAROM_STORY, "historia.txt"); }
+};
+
+TEST_P(Screens, ShowTheKeptPicture) {
+  sim::Machine& m = start([] { karomzun(); });
+  Player player(m);
+  GetParam().reach(player);
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string name = GetParam().name;
+  // scripts/screens keeps what the game shows now.
+  if (const char* record = std::getenv("KAROM_SCREENS_RECORD")) {
+    ASSERT_TRUE(m.save_png(fs::path(record) / (name + ".png")));
+    return;
+  }
+  const std::optional<std::vector<std::uint8_t>> kept =
+      read_picture_png(kScreens / (name + ".png"));
+  ASSERT_TRUE(kept.has_value()) << "no picture " << name << ".png in " << kScreens;
+  const std::vector<int> shown = pixels_in(m, kWholePicture);
+  const auto differing = std::inner_product(shown.begin(), shown.end(), kept->begin(), 0,
+                                            std::plus<>(), std::not_equal_to<>());
+  EXPECT_EQ(differing, 0) << "pixels differ from " << name << ".png";
+  if (differing != 0) {
+    const fs::path shots = KAROM_TEST_SHOTS;
+    fs::create_directories(shots);
+    std::ofstream out(shots / (name + "-difference.png"), std::ios::binary);
+    const std::vector<std::uint8_t> png = host_shared::png_of(difference(shown, *kept).data());
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
+}
+
+// A test's name is its picture's, as far as test names allow.
+struct ByPicture {
+  std::string operator()(const ::testing::TestParamInfo<Moment>& moment) const {
+    std::string name = moment.param.name;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Moments, Screens, ::testing::ValuesIn(kMoments), ByPicture{});
+
+}  // namespace
