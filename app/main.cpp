@@ -7,10 +7,16 @@
 
 #include "karomzun.h"
 #include "options.h"
+#include "recording/recording.h"
+#include "replay/keeper.h"
+#include "replay/recorder.h"
 #include "replay/verify_command.h"
 #include "sdl/host.h"
 
 namespace {
+
+// Where the data folder keeps the replays of its games.
+constexpr char kReplays[] = "replays";
 
 // A command line that cannot be followed: what is wrong and how to write it, on one line.
 int refuse(const std::string& why) {
@@ -35,6 +41,9 @@ int main(int argc, char** argv) {
                   std::strerror(errno) + ")");
   }
   const auto window = sdl::open_host(options.settings);
-  host::attach(*window);
+  replay::Keeper keeper(kReplays);
+  replay::Recorder recorder(*window, [&keeper](const replay::Replay& game) { keeper.keep(game); });
+  host::attach(recorder);
+  recording::listen(&recorder);
   karomzun();
 }

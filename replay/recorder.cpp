@@ -8,6 +8,12 @@
 #include "replay/rules.h"
 
 namespace replay {
+namespace {
+
+// Steps take a few bytes each: this many stay well within the largest replay.
+constexpr std::size_t kMaxSteps = kMaxBytes / 8;
+
+}  // namespace
 
 Recorder::Recorder(host::Host& inner, std::function<void(const Replay&)> keep)
     : inner_(inner), keep_(std::move(keep)), clock_(inner.now()) {}
@@ -42,10 +48,15 @@ void Recorder::exit(int status) {
   std::abort();  // a host's exit() does not come back
 }
 
+// A game longer than a replay may hold is no longer recorded; it plays on all the same.
 void Recorder::end_turn() {
   if (!recording_) return;
   frames_.after_turn(turn_, clock_);
   ++turn_;
+  if (turn_ >= kMaxTurns || clock_ - start_clock_ > kMaxMicros ||
+      replay_.steps.size() > kMaxSteps) {
+    recording_ = false;
+  }
 }
 
 bool Recorder::heard(const recording::Input& input) {
@@ -71,6 +82,7 @@ void Recorder::game_begins(int level, std::span<const record::Row> table) {
   pointer_x_ = replay_.start.mouse.x;
   pointer_y_ = replay_.start.mouse.y;
   turn_ = 0;
+  start_clock_ = clock_;
   frames_ = {};
   recording_ = true;
 }

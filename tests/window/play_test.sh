@@ -7,12 +7,14 @@
 #         into the hall of fame with a typed name, then checked in the score files and on the
 #         hall of fame; then a game waited out to the replay question, answered NO. The
 #         screenshot key F12, pressed in the paused game and amid the typed name, saves the
-#         picture pixel for pixel and is typed into nothing.
+#         picture pixel for pixel and is typed into nothing. Each game's replay, kept in the
+#         data folder, plays again in karomzun-verify to the score and name seen and to the
+#         frames seen while it was played.
 # Needs xvfb and xdotool.
-# Usage: play_test.sh menu|game GAME WINDOW_PLAYER STORY
+# Usage: play_test.sh menu|game GAME WINDOW_PLAYER STORY VERIFY
 set -u
 scenario=$1
-game=$(realpath "$2") player=$(realpath "$3") story=$(realpath "$4")
+game=$(realpath "$2") player=$(realpath "$3") story=$(realpath "$4") verify=$(realpath "$5")
 source "$(dirname "$0")/harness.sh"
 mkdir "$work/game"
 cp "$story" "$work/game/historia.txt"
@@ -34,6 +36,15 @@ click_until() {
   "$@"
 }
 now_ms() { date +%s%3N; }
+
+# verified FILE LEVEL SCORE NAME: the replay FILE plays again to LEVEL, SCORE and NAME; the
+# verifier refuses one whose frames differ from those its recording saw.
+verified() {
+  local out
+  out=$("$verify" "$1" 2>&1) || { fail "$1 does not verify: $out"; return 1; }
+  [[ $out == "level: $2"$'\n'"score: $3"$'\n'"name: $4"$'\n'"frames: "* ]] ||
+    fail "$1 verifies as '$out', wanted level $2, score $3, name '$4'"
+}
 
 # screenshot_shows_the_picture FILE: F12 saves the picture that stands still on the window as
 # FILE, pixel for pixel, 640x480 in at most 16 colours and without the pointer. The window
@@ -103,6 +114,10 @@ play_a_game() {
   scores=$(cat puntos.dat) names=$(cat zundis.dat)
   [ "$scores" = "8 0 0 0 0 0 0 0 0 0 " ] || fail "puntos.dat holds '$scores'"
   [ "$names" = "Ana_Mar$(printf ' %.0s----------' {1..9}) " ] || fail "zundis.dat holds '$names'"
+  verified replays/last.kzr 15 8 Ana_Mar
+  local entries=(replays/entry-*.kzr)
+  [ "${#entries[@]}" -eq 1 ] && cmp -s "${entries[0]}" replays/last.kzr ||
+    fail "the entry's replay is not kept beside the last game's: ${entries[*]}"
 }
 
 # The hall of fame from the menu: its title, and in the top row (blue) a name of letters or
@@ -148,6 +163,7 @@ wait_out_a_game() {
   look wait 2000 345 250 FFFF55 375 250 FFFF55 240 250 000000 270 250 000000 ||
     fail "pointing at NO does not frame it"
   click_until 360 250 menu_shows 1000 || { fail "NO: no menu"; return 1; }
+  verified replays/last.kzr 15 0 ""
 }
 
 start_screen 1024x768

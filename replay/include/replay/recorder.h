@@ -49,6 +49,7 @@ class Recorder final : public host::Host, public recording::Listener {
   host::Host& inner_;
   std::function<void(const Replay&)> keep_;
   host::Micros clock_;
+  host::Micros start_clock_ = 0;
   bool in_turn_ = false;
   bool recording_ = false;
   Replay replay_;
