@@ -88,9 +88,13 @@ class Reader {
       }
       const std::uint8_t b = bytes_[at_++];
       v |= static_cast<std::uint64_t>(b & 0x7FU) << static_cast<unsigned>(shift);
-      if ((b & 0x80U) == 0) return v;
+      if ((b & 0x80U) != 0) continue;
+      // Each number has one way to be written: no byte of nothing at its end, nothing past 64
+      // bits.
+      if ((b == 0 && shift > 0) || (shift == 63 && b > 1)) break;
+      return v;
     }
-    fail("the replay holds a number too long to be one");
+    fail("the replay holds a number not written as one");
     return 0;
   }
   // A number from `min` to `max`, or the failure named by `what`.

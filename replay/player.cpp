@@ -11,6 +11,7 @@ bool Player::take_turn() {
   before_turn(clock_);
   if (turn_ >= replay_.outcome.turns) throw Broken{"the replay ends before its game does"};
   if (clock_ - start_clock_ > kMaxMicros) throw Broken{"the replay's game runs too long"};
+  if (turn_ - last_advance_ > kMaxStillTurns) throw Broken{"the replay's clock stands still"};
   bool advance = false;
   for (; next_step_ < replay_.steps.size() && replay_.steps[next_step_].turn == turn_;
        ++next_step_) {
@@ -36,7 +37,10 @@ void Player::end_turn() {
 // Before its game begins the program only starts up, and nothing of it is played back.
 void Player::poll(host::Micros /*calm_until*/) {
   if (!begun_) return;
-  if (take_turn()) clock_ = std::max(clock_, recording::next_change());
+  if (take_turn()) {
+    clock_ = std::max(clock_, recording::next_change());
+    last_advance_ = turn_;
+  }
   end_turn();
 }
 
@@ -47,6 +51,7 @@ void Player::sleep_until(host::Micros deadline) {
   }
   take_turn();
   clock_ = std::max(clock_, deadline);
+  last_advance_ = turn_;
   end_turn();
 }
 

@@ -2,13 +2,18 @@
 // process of its own: the same score, name and frames as seen while recording.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cases.h"
 #include "karomzun.h"
 #include "recording/recording.h"
 #include "replay/file.h"
@@ -26,17 +31,21 @@ constexpr int kJugarY = 330;
 // The output and exit status of a command.
 struct Said {
   std::string out;
+  std::string err;
   int status;
 };
 
-Said run_command(const std::string& command) {
-  Said result{"", -1};
-  std::FILE* pipe = popen(command.c_str(), "r");
+// What `command` says, its standard error kept in the file `err`.
+Said run_command(const std::string& command, const std::filesystem::path& err) {
+  Said result{"", "", -1};
+  std::FILE* pipe = popen((command + " 2>" + err.string()).c_str(), "r");
   if (pipe == nullptr) return result;
   std::array<char, 256> chunk{};
   while (std::fgets(chunk.data(), chunk.size(), pipe) != nullptr) result.out += chunk.data();
   const int status = pclose(pipe);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream said(err);
+  result.err.assign(std::istreambuf_iterator<char>(said), {});
   return result;
 }
 
@@ -52,7 +61,7 @@ class Recorded : public Scenario {
   }
   ~Recorded() override { recording::listen(nullptr); }
 
-  const std::vector<replay::Replay>& games() const { return games_; }
+  const replay::Replay& play_a_game();
 
   // What karomzun-verify says of `r`, written to a file of the test's folder.
   Said verify(const replay::Replay& r) {
@@ -61,7 +70,7 @@ class Recorded : public Scenario {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
-    return run_command(std::string(KAROM_VERIFY) + " " + path.string());
+    return run_command(std::string(KAROM_VERIFY) + " " + path.string(), folder() / "err");
   }
 
  private:
@@ -69,14 +78,15 @@ class Recorded : public Scenario {
   std::vector<replay::Replay> games_;
 };
 
-TEST_F(Recorded, GameWithHitsAndNameVerifiesToWhatWasSeen) {
+// From the menu, a game played with clicks at uneven moments on the four windows, hits and
+// misses, until it asks for a name: "ANA". The game recorded.
+const replay::Replay& Recorded::play_a_game() {
   sim::Machine& m = start_recorded();
   m.run_for(seconds(2));
   m.move(kJugarX, kJugarY);
   m.press();
   m.run_for(ms(130));
   m.release();
-  // Clicks at uneven moments on the four windows until the game asks for a name.
   unsigned seed = 7;
   for (int i = 0; i < 2000 && !m.waits_for_key(); ++i) {
     seed = seed * 1103515245U + 12345U;
@@ -87,20 +97,77 @@ TEST_F(Recorded, GameWithHitsAndNameVerifiesToWhatWasSeen) {
     m.run_for(ms(20 + (seed >> 12U) % 90));
     m.release();
   }
-  ASSERT_TRUE(m.waits_for_key());
+  EXPECT_TRUE(m.waits_for_key());
   m.type("ANA");
   m.key(Key::Enter);
   m.run_for(seconds(1));
-  ASSERT_EQ(games().size(), 1U);
-  const replay::Replay& game = games().front();
+  EXPECT_EQ(games_.size(), 1U);
+  return games_.front();
+}
+
+std::string hex(std::uint64_t value) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+  return text;
+}
+
+TEST_F(Recorded, GameWithHitsAndNameVerifiesToWhatWasSeen) {
+  const replay::Replay& game = play_a_game();
   EXPECT_GT(game.outcome.score, 0);
   const Said verified = verify(game);
   EXPECT_EQ(verified.status, 0);
-  char frames[17];
-  std::snprintf(frames, sizeof frames, "%016llx",
-                static_cast<unsigned long long>(game.outcome.frames));
   EXPECT_EQ(verified.out, "level: 15\nscore: " + std::to_string(game.outcome.score) +
-                              "\nname: ANA\nframes: " + frames + "\n");
+                              "\nname: ANA\nframes: " + hex(game.outcome.frames) + "\n");
 }
 
+// A recorded game changed as a forger or a broken file would change it.
+struct Forged {
+  const char* name;
+  std::function<void(replay::Replay&)> edit;
+  const char* reason;
+};
+
+class ForgedReplay : public Recorded, public ::testing::WithParamInterface<Forged> {};
+
+TEST_P(ForgedReplay, IsRefusedWithItsReason) {
+  replay::Replay game = play_a_game();
+  GetParam().edit(game);
+  const Said verified = verify(game);
+  EXPECT_EQ(verified.status, 1);
+  EXPECT_EQ(verified.out, "");
+  const std::string said = std::string("karomzun-verify: ") + GetParam().reason;
+  EXPECT_TRUE(verified.err.starts_with(said)) << verified.err;
+  EXPECT_EQ(std::count(verified.err.begin(), verified.err.end(), '\n'), 1) << verified.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replays, ForgedReplay,
+    ::testing::Values(Forged{"other_rules", [](replay::Replay& r) { r.rules ^= 1; },
+                             "the replay was recorded by a build with other rules"},
+                      Forged{"score_raised", [](replay::Replay& r) { r.outcome.score += 5; },
+                             "the replay's game does not play as it was recorded"},
+                      Forged{"frames_changed", [](replay::Replay& r) { r.outcome.frames ^= 1; },
+                             "the replay's game does not play as it was recorded"},
+                      Forged{"other_name", [](replay::Replay& r) { r.outcome.name = "EVA"; },
+                             "the replay's game does not play as it was recorded"},
+                      Forged{"other_level", [](replay::Replay& r) { r.start.level = 6; },
+                             "the replay's game does not play as it was recorded"},
+                      Forged{"no_level", [](replay::Replay& r) { r.start.level = 7; },
+                             "the replay's game is of no level the game has"},
+                      Forged{"cut_short",
+                             [](replay::Replay& r) {
+                               r.steps.resize(r.steps.size() / 2);
+                               r.outcome.turns = r.steps.back().turn + 1;
+                             },
+                             "the replay ends before its game does"},
+                      Forged{"clock_standing_still",
+                             [](replay::Replay& r) {
+                               r.steps.resize(r.steps.size() / 2);
+                               r.outcome.turns = r.steps.back().turn + 2 * replay::kMaxStillTurns;
+                             },
+                             "the replay's clock stands still"},
+                      Forged{"longer_than_its_game",
+                             [](replay::Replay& r) { r.outcome.turns += 100; },
+                             "the game played back ended before its replay does"}),
+    ByName{});
 }  // namespace

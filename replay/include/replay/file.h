@@ -16,7 +16,10 @@ inline constexpr std::uint8_t kFormatVersion = 1;
 // Whatever reads a replay refuses one longer than this, and one whose game would run longer.
 inline constexpr std::size_t kMaxBytes = 1 << 20;
 inline constexpr std::int64_t kMaxMicros = 3'600'000'000;  // an hour of the game's time
-inline constexpr std::uint64_t kMaxTurns = 1ULL << 28;
+inline constexpr std::uint64_t kMaxTurns = 1ULL << 24;
+// A game polls through a few hundred turns between ticks at most: a replay whose clock stands
+// still for longer never plays on.
+inline constexpr std::uint64_t kMaxStillTurns = 1ULL << 16;
 inline constexpr int kRows = 10;
 inline constexpr std::size_t kMaxNameLength = 10;
 inline constexpr std::size_t kMaxKeys = 15;

@@ -60,6 +60,7 @@ class Player : public host::Host, public recording::Listener {
   bool begun_ = false;
   std::size_t next_step_ = 0;
   std::uint64_t turn_ = 0;
+  std::uint64_t last_advance_ = 0;  // the last turn at which the clock moved on
   int pointer_x_ = 0;
   int pointer_y_ = 0;
   recording::FrameHash frames_;
