@@ -88,9 +88,12 @@ class Partida : public Scenario {
     return std::nullopt;
   }
 
+  // The next figure, stopped at the first poll after its drawing: no tick has come since then,
+  // so the count of ticks `seg` stands where the figure's life begins.
   Figura siguiente_figura() {
     const int antes = figuras();
     EXPECT_TRUE(m.run_until([&] { return figuras() > antes; }, seconds(3))) << "no new figure";
+    dibujada_ = seg;
     const std::optional<Figura> f = figura();
     EXPECT_TRUE(f.has_value()) << "no figure on the screen";
     return f.value_or(Figura{0, 0, false});
@@ -115,10 +118,12 @@ class Partida : public Scenario {
     return hecho;
   }
 
-  // Puts the button down over the figure on its tick `tick`: whether that hits it before the
-  // next figure shows.
+  // Puts the button down over the figure on its tick `tick`, counted from its drawing on the
+  // run's own count of ticks (not the game's count of the figure's ticks, which the rule under
+  // test resets): whether that hits it before the next figure shows.
   bool golpe_en_el_tick(const Figura& f, int tick) {
-    EXPECT_TRUE(m.run_until([&] { return tiempo == tick; }, seconds(2)));
+    const std::uint32_t en = dibujada_ + static_cast<std::uint32_t>(tick);
+    EXPECT_TRUE(m.run_until([&] { return seg == en; }, seconds(2)));
     const int golpes_antes = golpes();
     const int figuras_antes = figuras();
     m.move(f.x, f.y);
@@ -179,6 +184,7 @@ class Partida : public Scenario {
  private:
   Barridos sweep_figura_{1950};
   Barridos sweep_golpe_{3900};
+  std::uint32_t dibujada_ = 0;  // `seg` when the last figure was drawn
 };
 
 // Games called one after the other, as the main loop does, on a fresh table.
@@ -348,8 +354,10 @@ TEST_P(VidaDeLaFigura, LastsUntilItsLevelPlusOnethTick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Niveles, VidaDeLaFigura,
-                         ::testing::Values(Vida{15, 15, true}, Vida{15, 16, false},
-                                           Vida{6, 6, true}, Vida{6, 7, false}, Vida{9, 0, true}),
+                         ::testing::Values(Vida{15, 0, true}, Vida{15, 15, true},
+                                           Vida{15, 16, false}, Vida{12, 12, true},
+                                           Vida{12, 13, false}, Vida{9, 0, true}, Vida{9, 9, true},
+                                           Vida{9, 10, false}, Vida{6, 6, true}, Vida{6, 7, false}),
                          [](const auto& caso) {
                            return "Level" + std::to_string(caso.param.nivel) + "Tick" +
                                   std::to_string(caso.param.tick);
@@ -379,6 +387,100 @@ TEST_F(Juego, AHitOnABoreScoresAndOneOnAZundiCosts) {
   EXPECT_TRUE(golpea(espera_figura(true)));
   m.run_for(ms(5));
   EXPECT_EQ(marcador(), cero);
+}
+
+// --- How the rules meet: a hit and the pause, the sound switch, the next figure, the bonus,
+// the clock.
+
+bool en_el_centro(const sim::Machine& m) {
+  return m.frame().pointer_x == 320 && m.frame().pointer_y == 240;
+}
+
+TEST_F(Juego, APausedFigureCannotBeHitUntilThePauseEnds) {
+  const Figura f = siguiente_figura();
+  m.type("p");
+  m.run_for(ms(100));
+  const std::vector<int> cero = marcador();
+  m.move(f.x, f.y);
+  m.press();
+  m.run_for(seconds(1));
+  EXPECT_EQ(golpes(), 0);
+  EXPECT_EQ(marcador(), cero);
+  EXPECT_FALSE(en_el_centro(m));
+  m.type("p");  // the button still down over the figure, which has its ticks left
+  EXPECT_TRUE(m.run_until([&] { return golpes() == 1; }, ms(100)));
+  m.release();
+}
+
+TEST_F(Juego, WithTheSoundOffAHitScoresInSilence) {
+  siguiente_figura();
+  m.type("s");
+  m.run_for(ms(30));
+  const std::size_t tonos = m.tones().size();
+  const std::vector<int> cero = marcador();
+  std::optional<Figura> muermo;
+  ASSERT_TRUE(
+      m.run_until([&] { return (muermo = figura()).has_value() && !muermo->zundi; }, seconds(20)));
+  m.move(muermo->x, muermo->y);
+  m.press();
+  ASSERT_TRUE(m.run_until([&] { return en_el_centro(m); }, ms(500))) << "no hit";
+  m.release();
+  m.run_for(ms(5));
+  EXPECT_NE(marcador(), cero);
+  EXPECT_EQ(m.tones().size(), tonos);
+}
+
+// A hit ends the figure's life: the next figure's sweep starts in the pass after the hit's, not
+// when the hit figure's ticks would have run out.
+TEST_F(Juego, TheNextFigureComesInThePassAfterAHit) {
+  EXPECT_TRUE(golpea(siguiente_figura()));
+  ASSERT_TRUE(m.run_until([&] { return figuras() == 2; }, seconds(1)));
+  const std::vector<sim::Tone>& tonos = m.tones();
+  const auto fin_del_golpe =
+      std::find_if(tonos.rbegin(), tonos.rend(), [](const sim::Tone& t) { return t.hz == 3900; });
+  const auto siguiente = std::find_if(fin_del_golpe.base(), tonos.end(),
+                                      [](const sim::Tone& t) { return t.hz == 1000; });
+  ASSERT_NE(siguiente, tonos.end());
+  EXPECT_LT(siguiente->at - fin_del_golpe->at, ms(5));
+}
+
+// The bonus makes the game's figures stay one tick shorter: at level 15, until their 14th tick.
+struct TrasElPremio {
+  const char* nombre;
+  int tick;
+  bool golpe;
+};
+void PrintTo(const TrasElPremio& caso, std::ostream* os) { *os << caso.nombre; }
+
+class NivelTrasElPremio : public Juego, public ::testing::WithParamInterface<TrasElPremio> {};
+
+TEST_P(NivelTrasElPremio, IsOneTickShorter) {
+  siguiente_figura();
+  for (int golpe = 0; golpe < 20; ++golpe) golpea_muermo();
+  ASSERT_TRUE(m.run_until([&] { return verdes_en_la_puerta() > 0; }, seconds(1)));
+  ASSERT_TRUE(m.run_until([&] { return verdes_en_la_puerta() == 0; }, seconds(3)));
+  EXPECT_EQ(golpe_en_el_tick(siguiente_figura(), GetParam().tick), GetParam().golpe);
+}
+
+INSTANTIATE_TEST_SUITE_P(Nivel15, NivelTrasElPremio,
+                         ::testing::Values(TrasElPremio{"Tick14", 14, true},
+                                           TrasElPremio{"Tick15", 15, false}),
+                         ByName{});
+
+// The remaining time is 50 until the game's second 1 begins at its 19th tick, and 49 until its
+// 37th.
+TEST_F(Juego, TheClockShowsFiftyUntilTheNineteenthTick) {
+  siguiente_figura();
+  const auto en_el_tick = [&](std::uint32_t tick) {
+    EXPECT_TRUE(m.run_until([&] { return seg == tick; }, seconds(3)));
+    m.run_for(ms(1));
+    return reloj();
+  };
+  const std::vector<int> cincuenta = en_el_tick(18);
+  const std::vector<int> cuarenta_y_nueve = en_el_tick(19);
+  EXPECT_NE(cuarenta_y_nueve, cincuenta);
+  EXPECT_EQ(en_el_tick(36), cuarenta_y_nueve);
+  EXPECT_NE(en_el_tick(37), cuarenta_y_nueve);
 }
 
 // --- Keys and the top bar.
