@@ -83,6 +83,37 @@ TEST_F(Mouse, RangesClampThePosition) {
   EXPECT_EQ(reading.y, 30);
 }
 
+// After the game's start-up the pointer is held within the picture wherever the player takes it:
+// at the edge it stands on, at the corner beyond two edges, and it follows at once when it comes
+// back in.
+TEST(StartedMouse, IsHeldAtThePicturesEdges) {
+  const struct {
+    int x, y;
+    int held_x, held_y;
+  } cases[] = {
+      {-1, 240, 0, 240}, {-300, 240, 0, 240},  {640, 240, 639, 240}, {2000, 240, 639, 240},
+      {320, -1, 320, 0}, {320, -70, 320, 0},   {320, 480, 320, 479}, {320, 900, 320, 479},
+      {-5, -5, 0, 0},    {700, -5, 639, 0},    {-5, 500, 0, 479},    {700, 500, 639, 479},
+      {0, 0, 0, 0},      {639, 479, 639, 479}, {1, 478, 1, 478},
+  };
+  sim::Machine m([] {
+    start_up();
+    read_mouse_for_ever();
+  });
+  m.run_for(ms(1));
+  for (const auto& c : cases) {
+    m.move(c.x, c.y);
+    m.run_for(ms(1));
+    EXPECT_EQ(reading.x, c.held_x) << "moved to " << c.x << "," << c.y;
+    EXPECT_EQ(reading.y, c.held_y) << "moved to " << c.x << "," << c.y;
+    EXPECT_EQ(m.frame().pointer_x, c.held_x) << "moved to " << c.x << "," << c.y;
+    EXPECT_EQ(m.frame().pointer_y, c.held_y) << "moved to " << c.x << "," << c.y;
+    m.move(320, 240);
+    m.run_for(ms(1));
+    EXPECT_EQ(reading.x, 320) << "back from " << c.x << "," << c.y;
+  }
+}
+
 TEST_F(Mouse, OnlyTheLeftButtonCounts) {
   const struct {
     bool left;
