@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the .deb with cpack and checks it as Debian would: lintian finds no error and no
-# warning; the file is named name_version_arch.deb; it holds exactly the expected files and
+# Builds the .deb with cpack, under a umask that leaves files open to the group, and checks it as
+# Debian would: lintian finds no error and no warning; the file is named name_version_arch.deb;
+# it holds exactly the expected files, each folder and file open to all to read and none to
+# write but its owner, and it
 # depends on the libraries dpkg-shlibdeps finds and on the font packages; its manual page
 # renders without a warning and describes every option of --help; its AppStream metainfo and
 # its .desktop entry pass their validators.
@@ -11,7 +13,7 @@ trap 'rm -rf "$scratch"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-(cd "$build" && cpack -G DEB -B "$scratch" > /dev/null)
+(umask 0002 && cd "$build" && cpack -G DEB -B "$scratch" > /dev/null)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 deb=$scratch/karomzun_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || { echo "FAIL: no $deb, but: $(ls "$scratch")"; exit 1; }
@@ -31,6 +33,8 @@ expected="./usr/games/karomzun
 ./usr/share/doc/karomzun/changelog.gz
 ./usr/share/doc/karomzun/copyright
 ./usr/share/doc/karomzun/fonts.md
+./usr/share/icons/hicolor/256x256/apps/karomzun.png
+./usr/share/icons/hicolor/48x48/apps/karomzun.png
 ./usr/share/icons/hicolor/scalable/apps/karomzun.svg
 ./usr/share/karomzun/historia.txt
 ./usr/share/lintian/overrides/karomzun
@@ -38,6 +42,10 @@ expected="./usr/games/karomzun
 ./usr/share/metainfo/net.karomzundi.karomzun.metainfo.xml"
 files=$(dpkg-deb -c "$deb" | grep -v '^d' | awk '{print $6}' | sort)
 [ "$files" = "$expected" ] || fail "the package holds:"$'\n'"$files"
+modes=$(dpkg-deb -c "$deb" | awk '{print $1, $6}' |
+  grep -v -E '^(drwxr-xr-x|-rw-r--r--) |^-rwxr-xr-x \./usr/(games|libexec)/') ||
+  :
+[ -z "$modes" ] || fail "modes:"$'\n'"$modes"
 
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
