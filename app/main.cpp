@@ -8,9 +8,9 @@
 #include "karomzun.h"
 #include "options.h"
 #include "recording/recording.h"
+#include "replay/commands.h"
 #include "replay/keeper.h"
 #include "replay/recorder.h"
-#include "replay/verify_command.h"
 #include "sdl/host.h"
 
 namespace {
@@ -34,7 +34,12 @@ int main(int argc, char** argv) {
     case app::Options::Action::Refuse: return refuse(options.refusal);
     case app::Options::Action::Verify:
       return replay::verify_command("karomzun", options.replay.c_str());
-    case app::Options::Action::Play: break;
+    case app::Options::Action::Play:
+    case app::Options::Action::Watch: break;
+  }
+  if (options.action == app::Options::Action::Watch) {
+    const auto window = sdl::open_host(options.settings);
+    window->exit(replay::watch_command("karomzun", options.replay.c_str(), *window));
   }
   if (!options.data_folder.empty() && chdir(options.data_folder.c_str()) != 0) {
     return refuse("cannot use the data folder '" + options.data_folder + "' (" +

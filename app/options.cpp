@@ -27,8 +27,8 @@ int scale_from(std::string_view text) {
 }  // namespace
 
 const char* const kUsage =
-    "usage: karomzun [--fullscreen | --window] [--scale N] [--mute] [--data DIR] [--verify FILE] "
-    "[--help] [--version]";
+    "usage: karomzun [--fullscreen | --window] [--scale N] [--mute] [--data DIR] [--replay FILE] "
+    "[--verify FILE] [--help] [--version]";
 
 const char* const kHelp =
     "Usage: karomzun [OPTION]...\n"
@@ -41,13 +41,16 @@ const char* const kHelp =
     "  --mute        keep the speaker silent for the whole run\n"
     "  --data DIR    keep the hall of fame (puntos.dat, zundis.dat), the story\n"
     "                (historia.txt) and screenshots in DIR (default: the current folder)\n"
+    "  --replay FILE watch the game in the replay file FILE (\"-\": standard input); keys:\n"
+    "                Space pauses, 1 2 4 8 set the speed, Escape ends; nothing is saved\n"
     "  --verify FILE play the replay in FILE (\"-\": standard input) again with nothing\n"
     "                shown or saved; print its level, score, name and a hash of its frames\n"
     "  --help        show this help and exit\n"
     "  --version     show the version and exit\n"
     "\n"
     "In the window, F11 or Alt+Enter switches to and from the whole screen, and F12\n"
-    "saves the picture as karomzun-NNNN.png in the data folder.\n";
+    "saves the picture as karomzun-NNNN.png in the data folder. The data folder keeps\n"
+    "the replay of the last game and of each hall-of-fame entry in replays/.\n";
 
 Options parse(int argc, const char* const* argv) {
   Options options;
@@ -60,7 +63,8 @@ Options parse(int argc, const char* const* argv) {
       word = word.substr(0, equals);
       has_value = true;
     }
-    const bool takes_value = word == "--scale"sv || word == "--data"sv || word == "--verify"sv;
+    const bool takes_value =
+        word == "--scale"sv || word == "--data"sv || word == "--verify"sv || word == "--replay"sv;
     if (takes_value && !has_value) {
       if (i + 1 == argc) return refuse("option " + std::string(word) + " needs a value");
       value = argv[++i];
@@ -84,8 +88,8 @@ Options parse(int argc, const char* const* argv) {
       if (options.settings.window.scale == 0) {
         return refuse("--scale wants a whole number from 1 up, not '" + std::string(value) + "'");
       }
-    } else if (word == "--verify"sv) {
-      options.action = Options::Action::Verify;
+    } else if (word == "--verify"sv || word == "--replay"sv) {
+      options.action = word == "--verify"sv ? Options::Action::Verify : Options::Action::Watch;
       options.replay = value;
     } else if (word == "--data"sv) {
       if (value.empty()) return refuse("--data wants a folder");

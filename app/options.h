@@ -8,12 +8,12 @@
 namespace app {
 
 struct Options {
-  enum class Action { Play, Verify, Help, Version, Refuse };
+  enum class Action { Play, Watch, Verify, Help, Version, Refuse };
   Action action = Action::Play;
   sdl::Settings settings;
   std::string data_folder;  // empty: the current folder
   std::string refusal;      // what was wrong, for Refuse
-  std::string replay;       // the replay file, for Verify
+  std::string replay;       // the replay file, for Watch and Verify
 };
 
 // The options in argv[1..argc-1]; the last of --fullscreen and --window counts, and so does the

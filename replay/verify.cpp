@@ -37,9 +37,9 @@ std::string hex(std::uint64_t value) {
   return text;
 }
 
-// The game played back, as the program plays it after its start-up.
-Verdict play(const Replay& replay) {
-  Player player(replay);
+}  // namespace
+
+Verdict play_back(const Replay& replay, Player& player) {
   host::attach(player);
   recording::listen(&player);
   jugador tabla[kNumJugadores] = {};
@@ -67,21 +67,27 @@ Verdict play(const Replay& replay) {
   return refused("the game played back ended without its end");
 }
 
-}  // namespace
-
-Verdict verify(std::span<const std::uint8_t> bytes) {
+std::variant<Replay, Refusal> playable(std::span<const std::uint8_t> bytes) {
   auto decoded = decode(bytes);
-  if (const auto* refusal = std::get_if<Refusal>(&decoded)) return refused(refusal->reason);
+  if (std::holds_alternative<Refusal>(decoded)) return decoded;
   const Replay& replay = std::get<Replay>(decoded);
   if (replay.rules != kRules) {
-    return refused("the replay was recorded by a build with other rules (" + hex(replay.rules) +
-                   "; this build's are " + hex(kRules) + ")");
+    return Refusal{"the replay was recorded by a build with other rules (" + hex(replay.rules) +
+                   "; this build's are " + hex(kRules) + ")"};
   }
   constexpr int kLevels[] = {15, 12, 9, 6};
   if (std::find(std::begin(kLevels), std::end(kLevels), replay.start.level) == std::end(kLevels)) {
-    return refused("the replay's game is of no level the game has");
+    return Refusal{"the replay's game is of no level the game has"};
   }
-  return play(replay);
+  return decoded;
+}
+
+Verdict verify(std::span<const std::uint8_t> bytes) {
+  const auto checked = playable(bytes);
+  if (const auto* refusal = std::get_if<Refusal>(&checked)) return refused(refusal->reason);
+  const Replay& replay = std::get<Replay>(checked);
+  Player player(replay);
+  return play_back(replay, player);
 }
 
 std::string describe(const Verdict& verdict) {

@@ -2,7 +2,7 @@
 // prints what `karomzun --verify` prints.
 #include <cstdio>
 
-#include "replay/verify_command.h"
+#include "replay/commands.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -50,6 +50,7 @@ case_ 1 '' "$no_display" --mute --scale 2 --fullscreen --data "$scratch"
 # --verify plays a replay without any display; a file that is none is refused with status 1.
 case_ 1 '' "karomzun: this is not a replay of Karom Zundi" --verify "$scratch/a-file"
 case_ 1 '' "karomzun: cannot open $scratch/none (No such file or directory)" --verify "$scratch/none"
+case_ 1 '' "$no_display" --replay "$scratch/a-file"
 
 case_ 2 '' "karomzun: unknown option '--bogus'$usage" --bogus
 case_ 2 '' "karomzun: unknown option '-h'$usage" -h
@@ -66,6 +67,7 @@ case_ 2 '' "*--scale*'99999999999'$usage" --scale 99999999999
 case_ 2 '' "*--scale*''$usage" --scale=
 case_ 2 '' "*--data needs a value$usage" --data
 case_ 2 '' "*--verify needs a value$usage" --verify
+case_ 2 '' "*--replay needs a value$usage" --replay
 case_ 2 '' "*--data wants a folder$usage" --data=
 case_ 2 '' "*'$scratch/nowhere'*No such file or directory*$usage" --data "$scratch/nowhere"
 case_ 2 '' "*'$scratch/a-file'*Not a directory*$usage" --data "$scratch/a-file"

@@ -9,7 +9,9 @@
 #         screenshot key F12, pressed in the paused game and amid the typed name, saves the
 #         picture pixel for pixel and is typed into nothing. Each game's replay, kept in the
 #         data folder, plays again in karomzun-verify to the score and name seen and to the
-#         frames seen while it was played.
+#         frames seen while it was played. The first game's replay, watched at 8 times its
+#         speed, ends on its hall of fame, and Escape ends the watching with every file of the
+#         data folder as it was.
 # Needs xvfb and xdotool.
 # Usage: play_test.sh menu|game GAME WINDOW_PLAYER STORY VERIFY
 set -u
@@ -166,6 +168,22 @@ wait_out_a_game() {
   verified replays/last.kzr 15 0 ""
 }
 
+# The entry's replay watched fast to its end, then left by Escape: nothing saved or removed.
+watch_the_entry() {
+  local entries=(replays/entry-*.kzr)
+  cp -r . "$work/before"
+  launch "$game" --mute --replay "${entries[0]}"
+  [ -n "$window" ] || return 1
+  scene_shows || { fail "--replay: no game scene"; return 1; }
+  xdotool key --window "$window" 8
+  hall_of_fame_shows || { fail "--replay at 8 times: no hall of fame at the end"; return 1; }
+  sleep 0.5
+  kill -0 "$app_pid" || fail "--replay ended by itself"
+  xdotool key --window "$window" Escape
+  ended_with 0
+  diff -r "$work/before" . >/dev/null || fail "watching changed the data folder: $(diff -rq "$work/before" .)"
+}
+
 start_screen 1024x768
 launch "$game"
 if [ -n "$window" ]; then
@@ -176,6 +194,7 @@ if [ -n "$window" ]; then
   esac
   salir
   ended_with 0
+  [ "$scenario" = game ] && watch_the_entry
 fi
 stop_screen
 

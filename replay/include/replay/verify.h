@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <variant>
+
+#include "replay/file.h"
 
 namespace replay {
 
@@ -19,6 +22,16 @@ struct Verdict {
   std::string name;
   std::uint64_t frames = 0;
 };
+
+class Player;
+
+// The replay in `bytes` when this build can play it: one of its own rules and of a level the
+// game has.
+std::variant<Replay, Refusal> playable(std::span<const std::uint8_t> bytes);
+
+// The game of `replay` played on `player`, attached as the host, as the program plays it after
+// its start-up, to its end. Once a process, as below.
+Verdict play_back(const Replay& replay, Player& player);
 
 // Plays the replay in `bytes` to its end. The game's state lives for the process, so a process
 // verifies one replay and nothing else of the game runs in it before or after.

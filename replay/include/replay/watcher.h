@@ -1,0 +1,46 @@
+// A replay watched: the playback host showing its game on a real host (the window, the page),
+// at the game's own pace or faster, with keys to pause and to quit. The real host's input goes
+// to the watcher, never to the game played back.
+//
+// Keys: Space or P pauses and goes on; 1, 2, 4 and 8 set the speed, Right and Left double and
+// halve it; Escape or Q ends the watching, as does closing the window.
+#pragma once
+
+#include "replay/player.h"
+
+namespace replay {
+
+// Thrown out of the game when the watcher asks for the end.
+struct Stopped {};
+
+class Watcher final : public Player {
+ public:
+  Watcher(const Replay& replay, host::Host& screen);
+
+  void present(const host::Frame& frame, bool urgent) override;
+  void speaker(host::Micros at, int hz) override;
+  bool heard(const recording::Input& input) override;
+
+  // Shows the last picture until the watcher asks for the end.
+  void hold();
+
+ protected:
+  void before_turn(host::Micros clock) override;
+
+ private:
+  // The screen's time at which the game's clock reaches `clock`.
+  host::Micros shown_at(host::Micros clock) const;
+  // From now on the game's time runs from `clock` at the screen's present moment.
+  void anchor(host::Micros clock);
+  void set_speed(int speed);
+
+  host::Host& screen_;
+  int speed_ = 1;
+  bool paused_ = false;
+  bool stop_ = false;
+  host::Micros clock_ = 0;  // the game's, as the last turn left it
+  host::Micros anchor_clock_ = 0;
+  host::Micros anchor_screen_ = 0;
+};
+
+}  // namespace replay
