@@ -80,7 +80,10 @@ bool read_up_to(int fd, std::size_t limit, std::string& bytes) {
   return true;
 }
 
-constexpr auto kLockWait = std::chrono::seconds(1);
+// A copy that holds the lock marks its progress at every step of its work; one that has shown
+// none for so long is stuck, and the lock is tried again once before it is called taken.
+constexpr auto kLockStall = std::chrono::seconds(1);
+constexpr int kLockTries = 2;
 constexpr auto kLockRetry = std::chrono::microseconds(250);
 constexpr std::size_t kTagLength = 16;
 constexpr std::string_view kTemporaryEnd = ".tmp";
@@ -224,16 +227,46 @@ bool no_locks_here(int code) {
   return code == ENOLCK || code == EOPNOTSUPP || code == ENOSYS || code == EINVAL;
 }
 
-// Locks `fd`, waiting a while for another holder; false with errno set when it cannot.
-bool lock_within(int fd) {
-  const auto give_up = std::chrono::steady_clock::now() + kLockWait;
+// The last progress mark on the lock's file `fd`: its modification time.
+struct timespec mark_of(int fd) {
+  struct stat status {};
+  ::fstat(fd, &status);
+  return status.st_mtim;
+}
+
+bool same_mark(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Locks `fd`, waiting for as long as its holder goes on marking progress (a save on a slow disk
+// takes seconds); false with errno set when it cannot, EWOULDBLOCK once the holder has shown none
+// for kLockStall.
+bool lock_while_progressing(int fd) {
+  struct timespec seen = mark_of(fd);
+  auto give_up = std::chrono::steady_clock::now() + kLockStall;
   for (;;) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
     if (no_locks_here(errno)) return true;
     if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= give_up) return false;
+    if (errno != EWOULDBLOCK) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (const struct timespec mark = mark_of(fd); !same_mark(mark, seen)) {
+      seen = mark;
+      give_up = now + kLockStall;
+    } else if (now >= give_up) {
+      errno = EWOULDBLOCK;
+      return false;
+    }
     std::this_thread::sleep_for(kLockRetry);
   }
+}
+
+bool lock_within(int fd) {
+  for (int tries = 0; tries < kLockTries; ++tries) {
+    if (lock_while_progressing(fd)) return true;
+    if (errno != EWOULDBLOCK) return false;
+  }
+  return false;
 }
 
 }  // namespace
@@ -266,6 +299,12 @@ Small read_small(const std::string& name, std::size_t limit) {
   return small;
 }
 
+bool writable(std::string& error) {
+  if (::access(".", R_OK | W_OK | X_OK) == 0) return true;
+  error = failure("the folder", errno);
+  return false;
+}
+
 std::optional<Lock> Lock::take(const std::string& name, std::string& error) {
   Descriptor file(::open(
       name.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
@@ -283,8 +322,12 @@ std::optional<Lock> Lock::take(const std::string& name, std::string& error) {
     return std::nullopt;
   }
   if (host::is_attached() && !host::current().folder_locked(error)) return std::nullopt;
-  return Lock(file.release());
+  Lock lock(file.release());
+  lock.progress();  // a new holder: those waiting may wait on
+  return lock;
 }
+
+void Lock::progress() const { ::futimens(fd_, nullptr); }
 
 Lock::Lock(Lock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 
@@ -294,7 +337,7 @@ Lock::~Lock() {
   ::close(fd_);  // which lets the lock go
 }
 
-bool recover(const Lock& /*lock*/, std::span<const std::string_view> names, std::string& error) {
+bool recover(const Lock& lock, std::span<const std::string_view> names, std::string& error) {
   bool settled = true;
   bool renamed = false;
   for (const auto& [tag, files] : leftovers(names)) {
@@ -304,13 +347,14 @@ bool recover(const Lock& /*lock*/, std::span<const std::string_view> names, std:
       const bool finish = committed && exists(name);
       settled = settle(name, tag, finish, error) && settled;
       renamed = renamed || finish;
+      lock.progress();
     }
   }
   if (renamed) sync_current_directory();
   return settled;
 }
 
-bool replace(const Lock& /*lock*/, std::span<const Content> contents, std::string& error) {
+bool replace(const Lock& lock, std::span<const Content> contents, std::string& error) {
   // A file-size limit (a shell's ulimit -f) would end the program at the first write beyond it;
   // ignored, it makes that write fail with EFBIG, and the save fails as on a full disk.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -323,6 +367,7 @@ bool replace(const Lock& /*lock*/, std::span<const Content> contents, std::strin
       remove_all(*temporaries);
       return false;
     }
+    lock.progress();
   }
   for (std::size_t i = 0; i < contents.size(); ++i) {
     const std::string name(contents[i].name);
@@ -331,6 +376,7 @@ bool replace(const Lock& /*lock*/, std::span<const Content> contents, std::strin
       if (i == 0) remove_all(*temporaries);  // not committed: nothing changed
       return false;
     }
+    lock.progress();
   }
   sync_current_directory();
   return kept_by_host(contents, error);

@@ -28,6 +28,8 @@ constexpr char kFaltaHistoria[] = "La historia no est\xA0: falta el fichero hist
 constexpr char kHistoriaLarga[] = "La historia es demasiado larga: historia.txt pasa de 256 KB";
 constexpr char kNoSeLee[] = "No se puede leer la lista guardada: no se guardar\xA0 nada";
 constexpr char kNoSeGuarda[] = "No se ha podido guardar la puntuaci\xA2n";
+constexpr char kCarpetaCerrada[] = "No se puede guardar nada en esta carpeta";
+constexpr char kSinCerrojo[] = "No se puede bloquear la lista: no se guardar\xA0 nada";
 constexpr int kFinDeTexto = 26;  // Ctrl-Z
 constexpr std::string_view kMarcaDeOrden = "\xEF\xBB\xBF";
 // Ten short items never need more; anything longer is not one of the game's files.
@@ -170,16 +172,47 @@ void carga_nombres(jugador* jugadores, std::string bytes) {
   }
 }
 
-// Reads a file at start-up; one that cannot be read loads as missing, is never saved over, and
-// the player hears of it.
-std::string lee_al_empezar(const char* nombre) {
-  files::Small leido = lee_fichero(nombre);
+// What the start-up read of both files under the folder's lock, for lee_fpuntos and lee_fnombre.
+std::optional<files::Small> puntos_al_abrir;
+std::optional<files::Small> nombres_al_abrir;
+
+// The bytes of a file as the start-up read it (or as it is now, when the start-up did not); one
+// that cannot be read loads as missing, is never saved over, and the player hears of it.
+std::string lee_al_empezar(std::optional<files::Small>& al_abrir, const char* nombre) {
+  files::Small leido = al_abrir ? std::move(*al_abrir) : lee_fichero(nombre);
+  al_abrir.reset();
   if (leido.refused()) {
     std::fprintf(stderr, "karomzun: cannot read the hall of fame (%s); it will not be saved over\n",
                  leido.error.c_str());
     avisa(kNoSeLee);
   }
   return std::move(leido.bytes);
+}
+
+// The folder's lock, for reading the table under it. The line at the foot of the hall of fame
+// says from now on what will keep the table from being saved: a lock that cannot be had, or a
+// folder that cannot be saved into; nothing when the way is clear.
+std::optional<files::Lock> toma_cerrojo() {
+  std::string error;
+  std::optional<files::Lock> cerrojo = files::Lock::take(kCerrojo, error);
+  const char* aviso = nullptr;
+  if (!cerrojo) {
+    std::fprintf(stderr, "karomzun: could not lock the hall of fame (%s)\n", error.c_str());
+    aviso = kSinCerrojo;
+  }
+  if (!files::writable(error)) {
+    std::fprintf(stderr, "karomzun: cannot save the hall of fame here (%s)\n", error.c_str());
+    aviso = kCarpetaCerrada;
+  }
+  avisa(aviso);
+  return cerrojo;
+}
+
+void recupera(const files::Lock& cerrojo) {
+  std::string error;
+  if (!files::recover(cerrojo, kFicheros, error)) {
+    std::fprintf(stderr, "karomzun: could not recover the hall of fame (%s)\n", error.c_str());
+  }
 }
 
 // The table as both files hold it now; false, with the reason, when one of them cannot be read.
@@ -221,23 +254,26 @@ void inicia_fnombre(const files::Lock& cerrojo) {
   inicia(cerrojo, kNombres, repite(std::string(kSinNombre) + ' ', kNumJugadores));
 }
 
+enum class Guardado { Hecho, SinSitio, Fallido };
+
 // Under the folder's lock, with any save cut short settled first: the entry at `puesto` goes
 // into the table as the files hold it now, which other copies of the game may have changed, and
-// that table is saved and becomes the game's.
-bool guarda_entrada(jugador* jugadores, int puesto, std::string& error) {
+// that table is saved and becomes the game's. When the entry no longer earns a place in it, the
+// table as the files hold it becomes the game's.
+Guardado guarda_entrada(jugador* jugadores, int puesto, std::string& error) {
   const std::optional<files::Lock> cerrojo = files::Lock::take(kCerrojo, error);
-  if (!cerrojo || !files::recover(*cerrojo, kFicheros, error)) return false;
+  if (!cerrojo || !files::recover(*cerrojo, kFicheros, error)) return Guardado::Fallido;
   jugador en_disco[kNumJugadores];
-  if (!lee_tabla(en_disco, error)) return false;
+  if (!lee_tabla(en_disco, error)) return Guardado::Fallido;
   const jugador& nuevo = jugadores[puesto];
   const int sitio = calcula_puesto(en_disco, nuevo.puntuacion);
   if (sitio != -1) {
     desplaza_jugadores(en_disco, kNumJugadores - 1 - sitio);
     en_disco[sitio] = nuevo;
-    if (!escribe_tabla(*cerrojo, en_disco, error)) return false;
+    if (!escribe_tabla(*cerrojo, en_disco, error)) return Guardado::Fallido;
   }
   std::copy(std::begin(en_disco), std::end(en_disco), jugadores);
-  return true;
+  return sitio == -1 ? Guardado::SinSitio : Guardado::Hecho;
 }
 
 // Types the story out, a chirp per character, until its end, a key or the left button.
@@ -268,31 +304,50 @@ void escribe_aviso(const char* aviso) {
 
 // A save cut short by a crash is finished or undone first, so that the two files always hold
 // the same table. Only a file that is not there at all is created; without the folder's lock
-// nothing is touched.
+// nothing is touched, and the files are read as they are.
 void abrefichero() {
-  std::string error;
-  const std::optional<files::Lock> cerrojo = files::Lock::take(kCerrojo, error);
-  if (!cerrojo) {
-    std::fprintf(stderr, "karomzun: could not lock the hall of fame (%s)\n", error.c_str());
-    return;
+  const std::optional<files::Lock> cerrojo = toma_cerrojo();
+  if (cerrojo) {
+    recupera(*cerrojo);
+    if (lee_fichero(kPuntos).found == files::Found::Missing) inicia_fpuntos(*cerrojo);
+    if (lee_fichero(kNombres).found == files::Found::Missing) inicia_fnombre(*cerrojo);
   }
-  if (!files::recover(*cerrojo, kFicheros, error)) {
-    std::fprintf(stderr, "karomzun: could not recover the hall of fame (%s)\n", error.c_str());
-  }
-  if (lee_fichero(kPuntos).found == files::Found::Missing) inicia_fpuntos(*cerrojo);
-  if (lee_fichero(kNombres).found == files::Found::Missing) inicia_fnombre(*cerrojo);
+  puntos_al_abrir = lee_fichero(kPuntos);
+  nombres_al_abrir = lee_fichero(kNombres);
 }
 
-void lee_fpuntos(jugador* jugadores) { carga_puntos(jugadores, lee_al_empezar(kPuntos)); }
+void lee_fpuntos(jugador* jugadores) {
+  carga_puntos(jugadores, lee_al_empezar(puntos_al_abrir, kPuntos));
+}
 
-void lee_fnombre(jugador* jugadores) { carga_nombres(jugadores, lee_al_empezar(kNombres)); }
+void lee_fnombre(jugador* jugadores) {
+  carga_nombres(jugadores, lee_al_empezar(nombres_al_abrir, kNombres));
+}
+
+void lee_lista(jugador* jugadores) {
+  const std::optional<files::Lock> cerrojo = toma_cerrojo();
+  if (!cerrojo) return;
+  recupera(*cerrojo);
+  std::string error;
+  if (!lee_tabla(jugadores, error)) {
+    std::fprintf(stderr, "karomzun: cannot read the hall of fame (%s)\n", error.c_str());
+    avisa(kNoSeLee);
+  }
+}
 
 void escribefichero(jugador* jugadores, int puesto) {
   std::string error;
-  if (!guarda_entrada(jugadores, puesto, error)) {
-    std::fprintf(stderr, "karomzun: could not save the hall of fame (%s)\n", error.c_str());
-    avisa(kNoSeGuarda);
-    pinta_aviso();
+  switch (guarda_entrada(jugadores, puesto, error)) {
+    case Guardado::Hecho: avisa(nullptr); break;
+    case Guardado::SinSitio:
+      avisa(nullptr);
+      muestra_sin_sitio(jugadores);
+      break;
+    case Guardado::Fallido:
+      std::fprintf(stderr, "karomzun: could not save the hall of fame (%s)\n", error.c_str());
+      avisa(kNoSeGuarda);
+      dice(kNoSeGuarda);
+      break;
   }
 }
 

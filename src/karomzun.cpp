@@ -143,7 +143,11 @@ void karomzun() {
         break;
       default: break;
     }
-    // "SI" at the end of a game plays the next one at once, at the menu's level.
-    while (si_jugar == 1) si_jugar = juego(nivel, jugadores) == 2 ? 1 : 0;
+    // "SI" at the end of a game plays the next one at once, at the menu's level. Each plays
+    // against the table as the files hold it then: another copy of the game may have saved.
+    while (si_jugar == 1) {
+      lee_lista(jugadores);
+      si_jugar = juego(nivel, jugadores) == 2 ? 1 : 0;
+    }
   }
 }

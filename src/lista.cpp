@@ -20,6 +20,8 @@ constexpr int kSubrayado = 95;
 
 constexpr int kAvisoY = 452;  // below the rows and the circle beside the last one
 constexpr int kColorAviso = 14;
+constexpr int kPasosDeAviso = 40;  // backdrop frames of 50 ms: two seconds
+constexpr char kSinSitio[] = "La puntuaci\xA2n ya no entra en la lista";
 
 const char* aviso_guardado = nullptr;
 
@@ -50,6 +52,27 @@ int lee_tecla() {
   const int tecla = dos::getch();
   if (tecla == 0) dos::getch();
   return tecla;
+}
+
+void pinta_aviso(const char* aviso) {
+  if (aviso == nullptr) return;
+  gfx::settextstyle(1, 0, 1);
+  gfx::setcolor(kColorAviso);
+  gfx::outtextxy((gfx::kWidth - gfx::textwidth(aviso)) / 2, kAvisoY, aviso);
+}
+
+// The table's screen drawn whole: the title, every row and the line at its foot.
+void pinta_lista(const jugador* jugadores) {
+  gfx::setfillstyle(1, 0);
+  gfx::bar(0, 0, 640, 480);
+  entorno_puntuaciones();
+  gfx::settextstyle(1, 0, 1);
+  for (int puesto = 0; puesto < kNumJugadores; ++puesto) {
+    gfx::setcolor(puesto + 1);
+    pinta_puntos(jugadores[puesto].puntuacion, puesto);
+    gfx::outtextxy(190, fila(puesto), jugadores[puesto].nombre);
+  }
+  pinta_aviso(aviso_guardado);
 }
 
 }  // namespace
@@ -103,27 +126,32 @@ void muestra(const jugador* jugadores) {
   while (botonIraton() != 0) {
   }
   mostraraton(2);
-  gfx::setfillstyle(1, 0);
-  gfx::bar(0, 0, 640, 480);
-  entorno_puntuaciones();
-  gfx::settextstyle(1, 0, 1);
-  for (int puesto = 0; puesto < kNumJugadores; ++puesto) {
-    gfx::setcolor(puesto + 1);
-    pinta_puntos(jugadores[puesto].puntuacion, puesto);
-    gfx::outtextxy(190, fila(puesto), jugadores[puesto].nombre);
-  }
-  pinta_aviso();
+  pinta_lista(jugadores);
   while (!dos::kbhit() && botonIraton() == 0) fondopuntuaciones();
   while (botonIraton() != 0) {
   }
   mostraraton(1);
 }
 
+void muestra_sin_sitio(const jugador* jugadores) {
+  while (botonIraton() != 0) {
+  }
+  mostraraton(2);
+  pinta_lista(jugadores);
+  mostraraton(1);
+  dice(kSinSitio);
+}
+
 void avisa(const char* aviso) { aviso_guardado = aviso; }
 
-void pinta_aviso() {
-  if (aviso_guardado == nullptr) return;
-  gfx::settextstyle(1, 0, 1);
-  gfx::setcolor(kColorAviso);
-  gfx::outtextxy((gfx::kWidth - gfx::textwidth(aviso_guardado)) / 2, kAvisoY, aviso_guardado);
+void dice(const char* aviso) {
+  gfx::setfillstyle(1, 0);
+  gfx::bar(0, kAvisoY - 2, gfx::kWidth - 1, gfx::kHeight - 1);
+  pinta_aviso(aviso);
+  for (int paso = 0; paso < kPasosDeAviso && !dos::kbhit() && botonIraton() == 0; ++paso) {
+    fondopuntuaciones();
+  }
+  if (dos::kbhit()) lee_tecla();
+  while (botonIraton() != 0) {
+  }
 }

@@ -19,8 +19,13 @@ void desplaza_jugadores(jugador* jugadores, int veces);
 void escribe(jugador* jugadores, int puntos, int puesto);
 // Shows the table until a key waits or the left button goes down; the key stays waiting.
 void muestra(const jugador* jugadores);
-// Keeps the line that the hall of fame shows at its foot from now on, saying why the table is not
-// the one saved.
+// Shows the table for a score that no longer earns a place in it (another copy of the game
+// saved better ones meanwhile), saying so, as `dice` does.
+void muestra_sin_sitio(const jugador* jugadores);
+// Keeps the line that the hall of fame shows at its foot from now on, saying why the table may
+// not be saved; nullptr for none.
 void avisa(const char* aviso);
-// Draws that line over the hall of fame showing now.
-void pinta_aviso();
+// Says `aviso` at the foot of the hall of fame showing now, in place of that line, and keeps it
+// in sight, the backdrop going on, for two seconds or until a key or a click. The key is taken
+// and a click waited out, so that neither acts on the screen that follows.
+void dice(const char* aviso);

@@ -334,6 +334,21 @@ TEST_F(ConElMenu, SiPlaysAFreshGameAtTheMenusLevel) {
   EXPECT_FALSE(golpe_en_el_tick(siguiente_figura(), 13));
 }
 
+// Another copy of the game filled the table with better scores while this one sat in its menu:
+// a game of one point is played against the table as the files hold it, so no name is asked
+// for and the menu comes back at once.
+TEST_F(ConElMenu, AGamePlaysAgainstTheTableAsTheFilesHoldItNow) {
+  EXPECT_TRUE(m.run_until([&] { return en_menu(); }, seconds(3)));
+  write_file("puntos.dat", "9 9 9 9 9 9 9 9 9 9 ");
+  m.run_for(seconds(1));
+  m.click(250, 330);
+  siguiente_figura();
+  golpea_muermo();
+  m.run_for(ms(100));
+  m.click(100, 10);  // "ESC-Salir"
+  EXPECT_TRUE(m.run_until([&] { return en_menu(); }, seconds(1))) << "no hall of fame";
+}
+
 // --- Figures and hits.
 
 struct Vida {
@@ -793,6 +808,23 @@ TEST_P(SalonDeLaFama, TakesOnlyAPositiveScoreLeftThroughEscSalir) {
   EXPECT_EQ(std::filesystem::exists("puntos.dat"), e.entra);
   EXPECT_EQ(tabla[0].puntuacion, e.entra ? 1 : 0);
   EXPECT_STREQ(tabla[0].nombre, e.entra ? "UN_ZUNDI" : "----------");
+}
+
+// "ESC-Salir" with a good score in a folder where the save fails: the notice that says so stays
+// in sight for two seconds before the game hands back to the menu.
+TEST_F(Juego, AFailedSaveAfterEscSalirIsSeenBeforeTheMenu) {
+  std::filesystem::create_directory("karomzun.lock");
+  siguiente_figura();
+  EXPECT_TRUE(golpea(espera_figura(false)));
+  m.run_for(ms(100));
+  m.click(100, 10);
+  m.run_for(seconds(1));
+  m.key(kEnter);
+  m.run_for(ms(1500));
+  EXPECT_TRUE(respuestas.empty()) << "the notice is in sight";
+  EXPECT_GT(count_in(m, {0, 450, 639, 479}, kYellow), 100);
+  ASSERT_TRUE(respondidas(1));
+  EXPECT_EQ(respuestas[0], 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Finales, SalonDeLaFama,

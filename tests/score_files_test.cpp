@@ -1,25 +1,32 @@
 // The score files: their default and saved bytes, how they read back, hostile files and saves
 // that fail.
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "cases.h"
+#include "colours.h"
 #include "fichero.h"
 #include "lista.h"
 #include "miraton.h"
 #include "pixels.h"
 #include "platform/dos.h"
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "scenario.h"
 #include "unprivileged.h"
@@ -369,8 +376,22 @@ std::string start_and_save() {
   return loaded;
 }
 
+// What `body` answers, run as the program of a machine of its own until it returns: a save that
+// fails keeps its notice in sight a while.
+std::string on_a_machine(const std::function<std::string()>& body) {
+  std::string answer;
+  bool done = false;
+  sim::Machine m([&] {
+    answer = body();
+    done = true;
+    idle_for_ever();
+  });
+  if (!m.run_until([&] { return done; }, seconds(60))) return "the program did not return";
+  return answer;
+}
+
 Outcome run(bool unprivileged, const std::function<std::string()>& body = start_and_save) {
-  auto run_body = [&body] { return said_and_answered(body); };
+  auto run_body = [&body] { return said_and_answered([&body] { return on_a_machine(body); }); };
   const std::string out = unprivileged ? as_unprivileged_user(run_body) : run_body();
   const std::size_t end = out.rfind('\n');
   if (end == std::string::npos) return {out, ""};
@@ -486,40 +507,192 @@ INSTANTIATE_TEST_SUITE_P(
     ByName{});
 
 // The foot of the hall of fame's screen, where it says why the table is not the one saved.
-int notice_pixels(const sim::Machine& m) { return count_in(m, {0, 450, gfx::kWidth - 1, 479}, 14); }
+constexpr Box kFoot{0, 450, gfx::kWidth - 1, gfx::kHeight - 1};
+int notice_pixels(const sim::Machine& m) { return count_in(m, kFoot, kYellow); }
 
-// The player hears of a hall of fame that cannot be read on the screen of the table.
-TEST_F(ScoreFiles, TheTablesScreenSaysWhenItCannotBeRead) {
-  fs::create_directory("zundis.dat");
-  sim::Machine& m = start([] {
-    Tabla tabla = start_up_to_the_table();
-    muestra(tabla.data());
-    idle_for_ever();
-  });
-  m.run_for(ms(300));
-  EXPECT_GT(notice_pixels(m), 100);
+// Whether the foot shows just `notice`, in yellow triplex, centred and whole within the picture.
+// (Drawn again over it to compare: call it where the program sets its own colours next.)
+bool says(const sim::Machine& m, const char* notice) {
+  const std::vector<int> shown = pixels_in(m, kFoot);
+  gfx::settextstyle(1, 0, 1);
+  EXPECT_LT(gfx::textwidth(notice), gfx::kWidth - 20) << notice;
+  gfx::setfillstyle(1, 0);
+  gfx::bar(kFoot.left, kFoot.top, kFoot.right, kFoot.bottom);
+  gfx::setcolor(kYellow);
+  gfx::outtextxy((gfx::kWidth - gfx::textwidth(notice)) / 2, 452, notice);
+  return pixels_in(m, kFoot) == shown;
 }
 
-// A save that failed says so at once, below the entry just typed.
-TEST_F(ScoreFiles, AFailedSaveSaysSoOnTheScreen) {
+constexpr char kCannotRead[] = "No se puede leer la lista guardada: no se guardar\xA0 nada";
+constexpr char kCannotLock[] = "No se puede bloquear la lista: no se guardar\xA0 nada";
+constexpr char kCannotSaveHere[] = "No se puede guardar nada en esta carpeta";
+constexpr char kNotSaved[] = "No se ha podido guardar la puntuaci\xA2n";
+constexpr char kNoPlace[] = "La puntuaci\xA2n ya no entra en la lista";
+
+// The start-up, then the table shown.
+void start_and_show() {
+  Tabla tabla = start_up_to_the_table();
+  muestra(tabla.data());
+  idle_for_ever();
+}
+
+// What keeps the table from being saved is said on its screen from the start, before a name
+// is typed that would be lost.
+TEST_F(ScoreFiles, TheTablesScreenSaysWhenItCannotBeRead) {
+  fs::create_directory("zundis.dat");
+  sim::Machine& m = start(start_and_show);
+  m.run_for(ms(300));
+  EXPECT_TRUE(says(m, kCannotRead));
+}
+
+TEST_F(ScoreFiles, TheTablesScreenSaysWhenTheFolderCannotBeLocked) {
+  fs::create_directory("karomzun.lock");
+  sim::Machine& m = start(start_and_show);
+  m.run_for(ms(300));
+  EXPECT_TRUE(says(m, kCannotLock));
+}
+
+// A folder made read-only (a shared or backed-up home), with the files of earlier games in it:
+// the game starts and says that nothing can be saved there.
+TEST_F(ScoreFiles, TheTablesScreenSaysWhenTheFolderIsReadOnly) {
+  write_file("puntos.dat", kOldScores);
+  write_file("zundis.dat", kOldNames);
+  for (const bool lock_there : {true, false}) {
+    if (!lock_there) fs::remove("karomzun.lock");
+    fs::permissions(folder(), fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string said = as_unprivileged_user([] {
+      bool shown = false;
+      sim::Machine m([] { start_and_show(); });
+      m.run_for(ms(300));
+      shown = says(m, kCannotSaveHere);
+      return std::string(shown ? "said" : "not said");
+    });
+    fs::permissions(folder(), fs::perms::owner_all);
+    EXPECT_EQ(said, "said") << (lock_there ? "with" : "without") << " the lock's file";
+  }
+  EXPECT_EQ(read_file("puntos.dat"), kOldScores);
+}
+
+// A program that enters 7 points at place 0 of the table read at start-up and saves it, with
+// `meanwhile` done between the name entry and the save, as another copy or a change of the
+// folder would; it says when the save has returned.
+class Saving : public ScoreFiles {
+ protected:
   bool saved = false;
-  sim::Machine& m = start([&] {
-    Tabla tabla = start_up_to_the_table();
-    muestra(tabla.data());
-    escribe(tabla.data(), 7, 0);
-    fs::remove("karomzun.lock");
-    fs::create_directory("karomzun.lock");
-    escribefichero(tabla.data(), 0);
-    saved = true;
-    idle_for_ever();
-  });
+  bool key_left = false;
+  Tabla tabla{};
+
+  sim::Machine& save(std::function<void()> meanwhile) {
+    return start([this, meanwhile = std::move(meanwhile)] {
+      tabla = start_up_to_the_table();
+      muestra(tabla.data());
+      escribe(tabla.data(), 7, 0);
+      meanwhile();
+      escribefichero(tabla.data(), 0);
+      key_left = dos::kbhit();
+      saved = true;
+      idle_for_ever();
+    });
+  }
+  // Closes the table with Enter, which then ends the name entry; then lets the save begin.
+  void type_no_name(sim::Machine& m) {
+    m.run_for(ms(300));
+    m.key(input::Key::Enter);
+    m.run_for(ms(100));
+  }
+};
+
+void lock_made_a_folder() {
+  fs::remove("karomzun.lock");
+  fs::create_directory("karomzun.lock");
+}
+
+// A save that fails says so below the entry just typed, and keeps that in sight for two
+// seconds, so that the screen that follows does not hide it at once.
+TEST_F(Saving, AFailedSaveIsSaidForTwoSeconds) {
+  sim::Machine& m = save(lock_made_a_folder);
   m.run_for(ms(300));
   EXPECT_EQ(notice_pixels(m), 0);
-  m.key(input::Key::Enter);
-  m.key(input::Key::Enter);
+  type_no_name(m);
+  m.run_for(ms(1700));
+  EXPECT_FALSE(saved);
+  EXPECT_TRUE(says(m, kNotSaved));
+  ASSERT_TRUE(m.run_until([&] { return saved; }, ms(500)));
+}
+
+// A key or a click ends it sooner, and acts on nothing after it.
+class SavedNotice : public Saving, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SavedNotice, EndsAtAKeyOrAClickThatActsOnNothingElse) {
+  sim::Machine& m = save(lock_made_a_folder);
+  type_no_name(m);
+  m.run_for(ms(400));
+  if (GetParam()) {
+    m.key(input::Key::Enter);
+  } else {
+    m.click(300, 300);
+  }
+  ASSERT_TRUE(m.run_until([&] { return saved; }, ms(300)));
+  EXPECT_FALSE(key_left);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, SavedNotice, ::testing::Bool(), [](const auto& param_info) {
+  return std::string(param_info.param ? "key" : "click");
+});
+
+// The notice of a failed save is about that save alone: after a later one succeeds, the table
+// is shown without it.
+TEST_F(ScoreFiles, AFailedSavesNoticeGoesWithTheNextGoodSave) {
+  bool shown = false;
+  sim::Machine& m = start([&] {
+    Tabla tabla = start_up_to_the_table();
+    tabla[0].puntuacion = 7;
+    lock_made_a_folder();
+    escribefichero(tabla.data(), 0);
+    fs::remove("karomzun.lock");
+    escribefichero(tabla.data(), 0);
+    shown = true;
+    muestra(tabla.data());
+  });
+  ASSERT_TRUE(m.run_until([&] { return shown; }, seconds(5)));
+  m.run_for(ms(300));
+  EXPECT_EQ(read_file("puntos.dat"), "7 0 0 0 0 0 0 0 0 0 ");
+  EXPECT_EQ(notice_pixels(m), 0);
+}
+
+// Another copy of the game saved ten better scores while this one's name was typed: the entry
+// no longer earns a place, which the screen says, showing the table as the files hold it; that
+// table becomes the game's and no file changes.
+TEST_F(Saving, AnEntryThatNoLongerEarnsAPlaceIsToldSo) {
+  const std::string better = "90 80 70 60 50 40 30 20 10 8 ";
+  sim::Machine& m = save([&] {
+    write_file("puntos.dat", better);
+    write_file("zundis.dat", kOldNames);
+  });
+  type_no_name(m);
+  m.run_for(ms(1000));
+  EXPECT_FALSE(saved);
+  EXPECT_TRUE(says(m, kNoPlace));
+  EXPECT_GT(count_in(m, {440, 150, 500, 173}, kBlue), 0) << "the files' best score shown";
   ASSERT_TRUE(m.run_until([&] { return saved; }, seconds(2)));
-  m.run_for(ms(100));
-  EXPECT_GT(notice_pixels(m), 100);
+  EXPECT_EQ(describe(tabla), "90:A 80:B 70:C 60:D 50:E 40:F 30:G 20:H 10:I 8:J ");
+  EXPECT_EQ(read_file("puntos.dat"), better);
+  EXPECT_EQ(read_file("zundis.dat"), kOldNames);
+}
+
+// The start-up reads both files under the folder's lock: a save of another copy that comes
+// between reading the scores and reading the names does not mix two tables.
+TEST_F(ScoreFiles, TheStartUpReadsBothFilesAtOneMoment) {
+  write_file("puntos.dat", kOldScores);
+  write_file("zundis.dat", kOldNames);
+  open_surface();
+  abrefichero();
+  Tabla tabla{};
+  lee_fpuntos(tabla.data());
+  write_file("puntos.dat", "9 " + kOldScores.substr(0, 18));
+  write_file("zundis.dat", "NUEVO A B C D E F G H I ");
+  lee_fnombre(tabla.data());
+  EXPECT_EQ(describe(tabla), kOldTable);
 }
 
 // Links that lead elsewhere: a save reads through a score file that links to a regular file and
@@ -607,6 +780,75 @@ TEST_F(FailedSave, ThenASaveThatCanBeMadeReplacesBoth) {
   EXPECT_EQ(run(false).said, "");
   EXPECT_EQ(read_file("puntos.dat"), "9 5 4 3 2 1 0 0 0 0 ");
   EXPECT_EQ(read_file("zundis.dat"), "NUEVO A B C D E F G H I ");
+}
+
+// Another copy of the game holding the folder's lock, in a process of its own. With steps, it
+// saves its table again after each pause, as a save on a slow disk goes from one long sync to the
+// next, and then lets go; with none, it holds the lock without a sign of life until it is ended.
+class Holder {
+ public:
+  Holder(int steps, std::chrono::milliseconds pause) {
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) hold(ready[1], steps, pause);
+    ::close(ready[1]);
+    char taken = 0;
+    taken_ = ::read(ready[0], &taken, 1) == 1;
+    ::close(ready[0]);
+  }
+  ~Holder() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  Holder(const Holder&) = delete;
+  Holder& operator=(const Holder&) = delete;
+  bool holds() const { return taken_; }
+
+  static constexpr std::string_view kScores = "50 5 4 3 2 1 0 0 0 0 ";
+  static constexpr std::string_view kNames = "H A B C D E F G H I ";
+
+ private:
+  [[noreturn]] static void hold(int ready, int steps, std::chrono::milliseconds pause) {
+    std::string error;
+    const std::optional<files::Lock> lock = files::Lock::take("karomzun.lock", error);
+    if (!lock || ::write(ready, "t", 1) != 1) ::_exit(1);
+    if (steps == 0) {
+      for (;;) ::pause();
+    }
+    const files::Content table[] = {{"puntos.dat", kScores}, {"zundis.dat", kNames}};
+    for (int step = 0; step < steps; ++step) {
+      std::this_thread::sleep_for(pause);
+      if (!files::replace(*lock, table, error)) ::_exit(1);
+    }
+    ::_exit(0);
+  }
+
+  pid_t pid_ = -1;
+  bool taken_ = false;
+};
+
+// Copies saving at once on a slow disk: this one waits for as long as the other is at work
+// (here 2.4 s, where a single sync could take 0.4), and then saves into the table that the other
+// left.
+TEST_F(FailedSave, NotWhileAnotherCopySavesSlowly) {
+  const Holder other(8, std::chrono::milliseconds(300));
+  ASSERT_TRUE(other.holds());
+  EXPECT_EQ(run(false).said, "");
+  EXPECT_EQ(read_file("puntos.dat"), "50 9 5 4 3 2 1 0 0 0 ");
+  EXPECT_EQ(read_file("zundis.dat"), "H NUEVO A B C D E F G H ");
+}
+
+// A copy that holds the lock and does nothing with it (stopped, or hung) still fails the save,
+// and the player hears of it.
+TEST_F(FailedSave, WhileAnotherCopyHoldsTheLockForEver) {
+  const Holder other(0, {});
+  ASSERT_TRUE(other.holds());
+  const Outcome result = run(false);
+  EXPECT_NE(result.said.find("karomzun.lock: Device or resource busy"), std::string::npos)
+      << result.said;
+  expect_old_files_kept(result);
 }
 
 }  // namespace

@@ -7,12 +7,17 @@
 #include <cstdlib>
 
 #include "platform/graphics.h"
+#include "sim/machine.h"
 #include "tables.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+// The saver's work, as the program of the test host: an entry that no longer earns a place, or a
+// save that fails, says so on the screen a while.
+void saves(int argc, char** argv) {
   int driver = 0;
   int mode = 0;
-  gfx::initgraph(&driver, &mode, "");  // a failed save says so on the screen too
+  gfx::initgraph(&driver, &mode, "");
   Tabla t{};
   abrefichero();
   lee_fpuntos(t.data());
@@ -23,7 +28,15 @@ int main(int argc, char** argv) {
     const int first = std::atoi(argv[2]);
     const int count = std::atoi(argv[3]);
     for (int i = 0; i < count; ++i) entra_y_guarda(t, argv[1][0], first + 2 * i);
-    return 0;
+    std::fflush(nullptr);
+    std::_Exit(0);
   }
   for (;;) entra_y_guarda(t, 'N', t[0].puntuacion + 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  sim::Machine m([argc, argv] { saves(argc, argv); });
+  for (;;) m.run_for(60 * 1000 * 1000);
 }

@@ -38,11 +38,16 @@ Small read_small(const std::string& name, std::size_t limit);
 // replaces the files of a group while holding it.
 class Lock {
  public:
-  // Takes the lock on the file `name` (created when missing, never through a link), waiting up
-  // to a second while another copy holds it. Nothing, with the reason in `error`, when the file
-  // cannot be opened or the lock stays taken. A folder whose file system has no locks is taken
-  // as locked. The host takes the lock of its other copies with it (host::Host::folder_locked).
+  // Takes the lock on the file `name` (created when missing, never through a link), waiting
+  // while another copy holds it for as long as that copy shows progress, and once more when it
+  // has shown none for a second. Nothing, with the reason in `error`, when the file cannot be
+  // opened or the lock stays taken. A folder whose file system has no locks is taken as locked.
+  // The host takes the lock of its other copies with it (host::Host::folder_locked).
   static std::optional<Lock> take(const std::string& name, std::string& error);
+
+  // Shows the copies waiting for the lock that its holder is still at work (replace and recover
+  // do at every step): the lock's file takes the time as its modification time.
+  void progress() const;
 
   Lock(Lock&& other) noexcept;
   Lock& operator=(Lock&&) = delete;
@@ -54,6 +59,11 @@ class Lock {
   explicit Lock(int fd) : fd_(fd) {}
   int fd_;
 };
+
+// Whether a save can be made in the current directory now: it can be written, and read (for the
+// sync that makes a save last and for the recovery of one cut short). False, with the reason in
+// `error`, when it cannot.
+bool writable(std::string& error);
 
 // The whole new content of one file of the current directory.
 struct Content {
