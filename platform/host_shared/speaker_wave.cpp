@@ -25,7 +25,21 @@ double step_correction(double phase, double dt) {
 
 }  // namespace
 
-SpeakerWave::SpeakerWave(int rate, int latency) : rate_(rate), latency_(latency) {}
+SampleClock::SampleClock(int rate, int latency) : rate_(rate), latency_(latency) {}
+
+void SampleClock::follow(std::int64_t position, host::Micros now) {
+  const std::int64_t observed = position + latency_ - now * rate_ / kMicrosPerSecond;
+  if (!anchored_ || std::abs(observed - offset_) > latency_ / 2) {
+    offset_ = observed;
+    anchored_ = true;
+  }
+}
+
+std::int64_t SampleClock::frame_of(host::Micros at) const {
+  return at * rate_ / kMicrosPerSecond + offset_;
+}
+
+SpeakerWave::SpeakerWave(int rate, int latency) : rate_(rate), clock_(rate, latency) {}
 
 void SpeakerWave::change(host::Micros at, int hz) {
   const std::lock_guard lock(mutex_);
@@ -33,7 +47,8 @@ void SpeakerWave::change(host::Micros at, int hz) {
 }
 
 void SpeakerWave::render(std::int16_t* out, int frames, host::Micros now) {
-  follow_host_clock(now);
+  // The frames of this call are heard the latency after `now`.
+  clock_.follow(position_, now);
   {
     const std::lock_guard lock(mutex_);
     taken_.insert(taken_.end(), pending_.begin(), pending_.end());
@@ -48,24 +63,9 @@ void SpeakerWave::render(std::int16_t* out, int frames, host::Micros now) {
   next_taken_ = 0;
 }
 
-// The frames of this call are heard `latency_` after `now`. Callbacks come a little early or
-// late; only a lasting gap (a stall of the device, clocks drifting apart) moves the sample clock,
-// so that the length of a tone stays exact to the frame.
-void SpeakerWave::follow_host_clock(host::Micros now) {
-  const std::int64_t observed = position_ + latency_ - now * rate_ / kMicrosPerSecond;
-  if (!anchored_ || std::abs(observed - offset_) > latency_ / 2) {
-    offset_ = observed;
-    anchored_ = true;
-  }
-}
-
-std::int64_t SpeakerWave::frame_of(host::Micros at) const {
-  return at * rate_ / kMicrosPerSecond + offset_;
-}
-
 // A change that comes too late for its frame sounds from the first frame still to render.
 void SpeakerWave::take_due_changes(std::int64_t frame) {
-  while (next_taken_ < taken_.size() && frame_of(taken_[next_taken_].at) <= frame) {
+  while (next_taken_ < taken_.size() && clock_.frame_of(taken_[next_taken_].at) <= frame) {
     const int hz = taken_[next_taken_].hz;
     // A tone out of silence starts in the middle of its high half: its first frame sounds.
     if (hz_ <= 0 && hz > 0) phase_ = 0.25;

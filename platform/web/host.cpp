@@ -36,23 +36,21 @@ class PageHost final : public host::Host {
   std::int64_t wall_clock() override { return std::time(nullptr); }
 
   // The polls of one pass of a loop see the same input; a loop of polls rests between passes
-  // until input comes, or until its answers may change (to the millisecond after), or until the
-  // sound needs queueing.
+  // until input comes or until its answers may change (to the millisecond after).
   void poll(Micros calm_until) override {
     const Micros at = now();
     if (at - looked_at_ < kSpinBeforeRest) return;
-    const Micros until = std::min(calm_until, speaker_.due());
-    rest(static_cast<int>((std::max<Micros>(until - at, 0) + 999) / 1000), true);
+    rest(whole_millis(calm_until - at), true);
   }
 
-  // Slept through the page's timers, which count whole milliseconds: to the first millisecond
-  // at or after the deadline, no longer at a time than the sound stays queued. (Turns of the
-  // event loop would end it closer to the deadline, at the cost of dozens of wakes a wait.)
+  // Slept through one of the page's timers, which count whole milliseconds: to the first
+  // millisecond at or after the deadline. (Turns of the event loop would end it closer to the
+  // deadline, at the cost of dozens of wakes a wait.) A timer that ends early is followed by one
+  // for the rest.
   void sleep_until(Micros deadline) override {
     look();
     for (Micros left = deadline - now(); left > 0; left = deadline - now()) {
-      const Micros queued = std::max<Micros>(speaker_.due() - now(), 0);
-      rest(static_cast<int>(left < queued ? (left + 999) / 1000 : queued / 1000), false);
+      rest(whole_millis(left), false);
     }
     look();
   }
@@ -89,11 +87,15 @@ class PageHost final : public host::Host {
   }
 
  private:
-  // Hands the main thread to the page; before that the picture held back is shown and sound is
-  // queued.
+  static int whole_millis(Micros span) {
+    return static_cast<int>((std::max<Micros>(span, 0) + 999) / 1000);
+  }
+
+  // Hands the main thread to the page; before that the picture held back is shown and the sound
+  // starts once audio runs.
   void rest(int millis, bool until_input) {
     if (held_back_) show();
-    speaker_.top_up(now());
+    speaker_.start(now());
     karom_page_rest(millis, until_input ? 1 : 0);
     look();
   }

@@ -21,14 +21,13 @@ void karom_page_rest(int ms, int until_input);
 // The sound stops and the page shows that the program has ended with `status`.
 void karom_page_ended(int status);
 
-// The sample rate of running audio; 0 until the player's first key or click.
+// The sample rate of running audio; 0 until the player's first key or click and while the
+// speaker's worklet loads.
 int karom_audio_rate();
-// Seconds of sound queued ahead of what plays now; below 0 when the queue ran dry.
-double karom_audio_ahead();
-// Moves the end of the queue `frames` samples on, leaving silence.
-void karom_audio_skip(int frames);
-// Queues `frames` samples after those queued.
-void karom_audio_queue(const std::int16_t* samples, int frames);
+// Frames that the audio clock has rendered so far.
+double karom_audio_position();
+// From frame `frame` of the audio clock on, the speaker sounds `hz` (0: silence).
+void karom_audio_change(double frame, int hz);
 
 // Writes the files kept in the browser's storage into `folder`.
 void karom_storage_restore(const char* folder);

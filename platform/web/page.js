@@ -14,7 +14,7 @@ mergeInto(LibraryManager.library, {
     wake: null,         // ends the current rest early, when it waits for input
     channel: null,      // a message that resumes the program in a task of its own
     audio: null,        // the AudioContext, made on the first key or click
-    audioNext: 0,       // AudioContext time where the next queued block starts
+    speaker: null,      // its worklet's node, once loaded
     keyAwaited: false,  // the program waits for a typed key and for nothing else
     byTouch: false,     // the player's last pointer was a finger or a pen
     typingTap: false,   // the finger down now brings up the on-screen keyboard
@@ -80,11 +80,21 @@ mergeInto(LibraryManager.library, {
     },
 
     // Browsers let a page make sound only after the player's first key or tap. Chromium counts a
-    // finger's pointerdown as none: its pointerup and click do.
+    // finger's pointerdown as none: its pointerup and click do. The speaker is a worklet that
+    // renders the tones on the audio thread.
     startAudio: function() {
       var Context = window.AudioContext || window.webkitAudioContext;
       if (!Context || document.hidden) return;
-      if (!karomPage.audio) karomPage.audio = new Context();
+      if (!karomPage.audio) {
+        var audio = karomPage.audio = new Context();
+        if (!audio.audioWorklet) return;
+        audio.audioWorklet.addModule('speaker-worklet.js').then(function() {
+          var node = new AudioWorkletNode(audio, 'karom-speaker',
+                                          {numberOfInputs: 0, outputChannelCount: [1]});
+          node.connect(audio.destination);
+          karomPage.speaker = node;
+        }).catch(function(e) { console.warn('karomzun: no sound: ' + e); });
+      }
       // Safari leaves the sound "interrupted" after a call, to be resumed as a suspended one.
       var state = karomPage.audio.state;
       if (state === 'suspended' || state === 'interrupted') karomPage.audio.resume().catch(function() {});
@@ -339,42 +349,24 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // The sample rate of running audio; 0 until the player's first key or click lets it run.
+  // The sample rate of running audio; 0 until the player's first key or click lets it run and
+  // while the speaker's worklet loads.
   karom_audio_rate__deps: ['$karomPage'],
   karom_audio_rate: function() {
     var audio = karomPage.audio;
-    return audio && audio.state === 'running' ? audio.sampleRate : 0;
+    return karomPage.speaker && audio.state === 'running' ? audio.sampleRate : 0;
   },
 
-  // Seconds of sound queued ahead of what plays now; below 0 when the queue ran dry.
-  karom_audio_ahead__deps: ['$karomPage'],
-  karom_audio_ahead: function() {
-    return karomPage.audioNext - karomPage.audio.currentTime;
+  // Frames that the audio clock has rendered so far.
+  karom_audio_position__deps: ['$karomPage'],
+  karom_audio_position: function() {
+    return Math.round(karomPage.audio.currentTime * karomPage.audio.sampleRate);
   },
 
-  // Moves the end of the queue `frames` samples on, leaving silence.
-  karom_audio_skip__deps: ['$karomPage'],
-  karom_audio_skip: function(frames) {
-    karomPage.audioNext += frames / karomPage.audio.sampleRate;
-  },
-
-  // Queues `frames` 16-bit samples at `samples` after what is queued; silence takes no node.
-  karom_audio_queue__deps: ['$karomPage'],
-  karom_audio_queue: function(samples, frames) {
-    var audio = karomPage.audio;
-    var start = karomPage.audioNext;
-    karomPage.audioNext += frames / audio.sampleRate;
-    var first = samples >> 1;
-    var silent = true;
-    for (var i = 0; i < frames && silent; ++i) silent = HEAP16[first + i] === 0;
-    if (silent) return;
-    var buffer = audio.createBuffer(1, frames, audio.sampleRate);
-    var data = buffer.getChannelData(0);
-    for (var j = 0; j < frames; ++j) data[j] = HEAP16[first + j] / 32768;
-    var source = audio.createBufferSource();
-    source.buffer = buffer;
-    source.connect(audio.destination);
-    source.start(start);
+  // From frame `frame` of the audio clock on, the speaker sounds `hz` (0: silence).
+  karom_audio_change__deps: ['$karomPage'],
+  karom_audio_change: function(frame, hz) {
+    karomPage.speaker.port.postMessage({frame: frame, hz: hz});
   },
 
   // Writes the files kept in the browser's storage into `folder`; nothing when storage is not

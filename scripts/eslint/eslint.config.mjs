@@ -32,6 +32,11 @@ export default [
     rules: {'no-unused-vars': ['error', {caughtErrors: 'none'}]},
   },
   {
+    // The speaker's worklet: a module run on the page's audio thread.
+    files: ['platform/web/speaker-worklet.js'],
+    languageOptions: {globals: {...globals.audioWorklet}},
+  },
+  {
     files: ['platform/web/service-worker.js'],
     languageOptions: {sourceType: 'script', globals: {...globals.serviceworker}},
   },

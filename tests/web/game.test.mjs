@@ -1,10 +1,11 @@
-// A game on the page: it starts from the menu and its figures show up in the windows, the page
+// A game on the page: it starts from the menu and its figures show up in the windows, its sweeps
+// sound whole and on time, the page
 // stays responsive while its loop runs, and a score entered in the hall of fame survives a
 // reload of the page, kept in the browser's storage in the two files' own formats.
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {GamePage, openSite, until, within} from './support/page.mjs';
+import {GamePage, openSite, soundKept, until, within} from './support/page.mjs';
 import {figureIn, hallOfFameShown, menuShown, scoreABore, startGame, storedFiles} from './support/scene.mjs';
 
 // The hall of fame's table of names and scores, which its backdrop never reaches.
@@ -35,33 +36,66 @@ async function hallOfFame(game) {
   return tableOf(picture);
 }
 
-// The runs of sound in the queued blocks, each as {rate, samples}, oldest first; blocks of
-// silence are not queued, so a gap in their times is silence.
+// The runs of sound in the worklet's output, each as {start, samples} (start: the frame of its
+// first sample that sounds), oldest first.
 function soundRuns(blocks) {
-  blocks.sort((a, b) => a.when - b.when);
+  blocks.sort((a, b) => a.frame - b.frame);
   const runs = [];
   let end = -1;
   for (const block of blocks) {
-    if (Math.round((block.when - end) * block.rate) !== 0) runs.push({rate: block.rate, samples: []});
+    if (block.frame !== end) runs.push({start: block.frame, samples: []});
     runs.at(-1).samples.push(...block.samples);
-    end = block.when + block.samples.length / block.rate;
+    end = block.frame + block.samples.length;
   }
   for (const run of runs) {
     const first = run.samples.findIndex(v => v !== 0);
     let last = run.samples.length - 1;
     while (run.samples[last] === 0) --last;
     run.samples = run.samples.slice(first, last + 1);
+    run.start += first;
   }
   return runs;
 }
 
-// Where the wave crosses zero upward, in samples.
-function risingEdges(samples) {
+// Where the wave crosses zero upward, in frames from `from` to `to`.
+function risingEdges(samples, from, to) {
   const edges = [];
-  for (let i = 1; i < samples.length; ++i) {
+  for (let i = Math.max(from, 1); i < to; ++i) {
     if (samples[i - 1] < 0 && samples[i] >= 0) edges.push(i);
   }
   return edges;
+}
+
+// How far the page's record of when a change was sent may stray from the time the program gave
+// it: the page's clock counts in steps of 0.1 ms, and a busy machine may hold the page between.
+const kSentSlack = 2;  // ms
+
+// A sweep as the worklet rendered it: tones of 1000 to 1950 Hz in steps of 50, each from the
+// frame of its change to the next one's at its pitch, then silence from the frame of its end.
+// Answers how many frames after their time its changes sound: the same for every change of it.
+function checkSweep(run, changes, rate) {
+  const first = changes.findIndex(c => c.frame === run.start);
+  assert.ok(first >= 0, `the sound starts at the frame of a change (${run.start})`);
+  const tones = changes.slice(first, first + 21);
+  assert.deepEqual(tones.map(c => c.hz),
+                   [...Array.from({length: 20}, (_, i) => 1000 + 50 * i), 0]);
+  const end = run.start + run.samples.length;
+  assert.ok(Math.abs(tones[20].frame - end) <= 1, `sound until ${end}, silence from ${tones[20].frame}`);
+  const delay = c => c.frame - c.at * rate / 1000;
+  for (const change of tones) {
+    assert.ok(Math.abs(delay(change) - delay(tones[0])) <= kSentSlack * rate / 1000,
+              `${change.hz} Hz placed by the clock: ${delay(change)} against ${delay(tones[0])}`);
+  }
+  for (let i = 0; i < 20; ++i) {
+    const edges = risingEdges(run.samples, tones[i].frame - run.start, tones[i + 1].frame - run.start);
+    for (let k = 1; k < edges.length; ++k) {
+      const period = edges[k] - edges[k - 1];
+      assert.ok(Math.abs(period - rate / tones[i].hz) <= 1, `tone ${i}: a period of ${period} frames`);
+    }
+  }
+  const peak = Math.max(...run.samples.map(Math.abs));
+  assert.ok(peak > 0.1 && peak < 0.3, `a moderate level (${peak})`);
+  return delay(tones[0]);
 }
 
 describe('game', () => {
@@ -78,35 +112,37 @@ describe('game', () => {
     await context.close();
   });
 
-  test('plays the sweep before each figure through Web Audio, rising from 1000 to 1950 Hz', async () => {
+  test('plays the sweep before each figure, each tone its time to the frame, after a long silence too',
+       async () => {
     const context = await site.browser.newContext();
-    // Keeps every block of sound that the page queues.
-    await context.addInitScript(() => {
-      window.karomBlocks = [];
-      const start = AudioBufferSourceNode.prototype.start;
-      AudioBufferSourceNode.prototype.start = function(when, ...rest) {
-        window.karomBlocks.push({when, rate: this.buffer.sampleRate,
-                                 samples: Array.from(this.buffer.getChannelData(0))});
-        return start.call(this, when, ...rest);
-      };
-    });
+    await soundKept(context);
     const game = await openMenu(context);
     await startGame(game);
+    const sound = () => within(game.page.evaluate(() => ({
+      rate: window.karomRate, changes: window.karomChanges, runs: window.karomBlocks,
+    })), 5000, 'sound');
+    const runsUntil = (count, what) => until(async () => {
+      const found = await sound();
+      found.runs = soundRuns(found.runs);
+      return found.runs.length >= count ? found : null;
+    }, 15000, what);
     // The first sweep may have begun before the sound could start; the second is whole.
-    const runs = await until(async () => {
-      const blocks = await within(game.page.evaluate(() => window.karomBlocks), 5000, 'blocks');
-      const found = soundRuns(blocks);
-      return found.length >= 3 ? found : null;
-    }, 15000, 'two sweeps');
-    const sweep = runs[1];
-    const rising = risingEdges(sweep.samples);
-    const period = i => rising[i + 1] - rising[i];
-    const hz = i => sweep.rate / period(i);
-    assert.ok(sweep.samples.length >= 0.038 * sweep.rate, `${sweep.samples.length} samples`);
-    assert.ok(Math.abs(hz(0) - 1000) < 60, `first tone ${hz(0)} Hz`);
-    assert.ok(Math.abs(hz(rising.length - 2) - 1950) < 120, `last tone ${hz(rising.length - 2)} Hz`);
-    const peak = Math.max(...sweep.samples.map(Math.abs));
-    assert.ok(peak > 0.1 && peak < 0.3, `a moderate level (${peak})`);
+    await runsUntil(3, 'two sweeps');
+    // A long silence: the game paused for a while.
+    await game.press('p');
+    await new Promise(done => setTimeout(done, 200));
+    const paused = (await runsUntil(3, 'sound')).runs.length;
+    await new Promise(done => setTimeout(done, 3000));
+    await game.press('p');
+    // Once the next one has begun, the sweep after the pause is whole.
+    const {rate, changes, runs} = await runsUntil(paused + 2, 'two sweeps after the pause');
+    const delay = checkSweep(runs[1], changes, rate);
+    const afterSilence = runs[paused];
+    const before = runs[paused - 1];
+    const silence = (afterSilence.start - before.start - before.samples.length) / rate;
+    assert.ok(silence > 3, `${silence} s of silence before`);
+    // The first tone after the silence sounds as long after its time as the tones before it.
+    assert.ok(Math.abs(checkSweep(afterSilence, changes, rate) - delay) <= kSentSlack * rate / 1000);
     await context.close();
   });
 

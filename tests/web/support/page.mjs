@@ -89,6 +89,50 @@ export async function audioContextsKept(context) {
   });
 }
 
+// Keeps what the speaker's worklet of each page of `context` is told and what it renders: every
+// tone change as {frame, hz, at} (`at` the page time it was sent, in ms) in window.karomChanges,
+// and every block of 128 frames that holds sound as {frame, samples} in window.karomBlocks,
+// taken by a worklet of the test's own that listens to the speaker's output; the sample rate in
+// window.karomRate.
+export async function soundKept(context) {
+  await context.addInitScript(() => {
+    const recorder = `registerProcessor('karom-recorder', class extends AudioWorkletProcessor {
+      process(inputs) {
+        const input = inputs[0][0];
+        if (input && input.some(v => v !== 0)) {
+          this.port.postMessage({frame: currentFrame, samples: Float32Array.from(input)});
+        }
+        return true;
+      }
+    });`;
+    const recorderUrl = URL.createObjectURL(new Blob([recorder], {type: 'text/javascript'}));
+    window.karomChanges = [];
+    window.karomBlocks = [];
+    const addModule = AudioWorklet.prototype.addModule;
+    AudioWorklet.prototype.addModule = async function(url, ...rest) {
+      await addModule.call(this, recorderUrl);
+      return addModule.call(this, url, ...rest);
+    };
+    const Node = window.AudioWorkletNode;
+    window.AudioWorkletNode = class extends Node {
+      constructor(context, name, ...rest) {
+        super(context, name, ...rest);
+        if (name !== 'karom-speaker') return;
+        window.karomRate = context.sampleRate;
+        const post = this.port.postMessage.bind(this.port);
+        this.port.postMessage = change => {
+          window.karomChanges.push({...change, at: performance.now()});
+          post(change);
+        };
+        const listener = new Node(context, 'karom-recorder', {numberOfOutputs: 1});
+        listener.port.onmessage = event => window.karomBlocks.push(event.data);
+        this.connect(listener);
+        listener.connect(context.destination);
+      }
+    };
+  });
+}
+
 // One screenshot of the canvas, read in picture pixels. The canvas covers whole device pixels
 // of the screen: `rect` gives them, as {left, top, width, height}.
 export class Picture {
