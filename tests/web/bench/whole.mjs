@@ -1,0 +1,186 @@
+// The whole browser's cost of the page beside the window's, for docs/performance.md: CPU share of
+// every Chromium process together (browser, renderer, GPU, utility: DevTools'
+// SystemInfo.getProcessInfo) and of the window's game with its X server, measured over the same
+// seconds in one run, in the menu, in a game with no input and in a game with the pointer moving
+// at 120 Hz; the page in a 1280x800 desktop window and on a phone. Also the page's main thread
+// (Chromium's TaskDuration) and how often it woke (its tasks that ran the program).
+// Run after scripts/web-build and a build of the window's game and bench/pointer_mover:
+//   node tests/web/bench/whole.mjs build/karomzun data/historia.txt build/bench/pointer_mover [SECONDS]
+import {execFileSync, spawn} from 'node:child_process';
+import {copyFileSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join, resolve} from 'node:path';
+
+import {devices} from 'playwright-core';
+
+import {GamePage, openSite, until} from '../support/page.mjs';
+
+const [gamePath, storyPath, moverPath] = process.argv.slice(2, 5).map(p => resolve(p));
+const kSeconds = Number(process.argv[5] ?? 20);
+const kWarmUp = 3000;
+const kMoveHz = 120;
+const kClockTicks = Number(execFileSync('getconf', ['CLK_TCK'], {encoding: 'utf8'}));
+const pause = ms => new Promise(done => setTimeout(done, ms));
+
+// Seconds of CPU that process `pid` has used so far, all its threads.
+function cpuSeconds(pid) {
+  const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+  return (Number(fields[11]) + Number(fields[12])) / kClockTicks;
+}
+
+// The window's game under an X server of its own (1024x768, so scale 1), as bench/idle_bench.sh
+// runs it.
+async function openWindow(work) {
+  const displayFile = join(work, 'display');
+  const xvfb = spawn('sh', ['-c', `exec Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"${displayFile}"`],
+                     {stdio: 'ignore'});
+  const display = await until(() => {
+    try {
+      return readFileSync(displayFile, 'utf8').trim();
+    } catch {
+      return '';
+    }
+  }, 10000, 'Xvfb');
+  const env = {...process.env, DISPLAY: `:${display}`};
+  copyFileSync(storyPath, join(work, 'historia.txt'));
+  const game = spawn(gamePath, [], {cwd: work, env, stdio: 'ignore'});
+  const xdotool = (...args) => execFileSync('xdotool', args, {env, encoding: 'utf8'}).trim();
+  const window = xdotool('search', '--sync', '--name', '^Karom Zundi$').split('\n')[0];
+  return {
+    pids: [game.pid, xvfb.pid],
+    click: (x, y) => xdotool('mousemove', '--window', window, String(x), String(y), 'click', '1'),
+    point: (x, y) => xdotool('mousemove', '--window', window, String(x), String(y)),
+    move: () => spawn(moverPath, [window, String(kMoveHz), String(kSeconds)], {env, stdio: 'ignore'}),
+    close: () => { game.kill(); xvfb.kill(); },
+  };
+}
+
+// Seconds of CPU of the browser's processes so far, by their kind (browser, renderer, GPU,
+// utility).
+async function browserSeconds(cdp) {
+  const {processInfo} = await cdp.send('SystemInfo.getProcessInfo');
+  const seconds = {};
+  for (const p of processInfo) seconds[p.type] = (seconds[p.type] ?? 0) + p.cpuTime;
+  return seconds;
+}
+
+// The page's main thread: busy seconds so far, and the tasks so far that resumed the program.
+async function mainThread(cdp, page) {
+  const {metrics} = await cdp.send('Performance.getMetrics');
+  const busy = metrics.find(m => m.name === 'TaskDuration').value;
+  return {busy, wakes: await page.evaluate(() => window.karomWakes ?? 0)};
+}
+
+// Counts the turns of the page's event loop that ran the program: every timer, message and
+// animation frame callback the page asks for.
+function countWakes() {
+  window.karomWakes = 0;
+  const counted = callback => function(...args) {
+    ++window.karomWakes;
+    return callback.apply(this, args);
+  };
+  const setTimeoutBefore = window.setTimeout;
+  window.setTimeout = (callback, ...rest) => setTimeoutBefore(counted(callback), ...rest);
+  const rafBefore = window.requestAnimationFrame;
+  window.requestAnimationFrame = callback => rafBefore(counted(callback));
+  const onmessage = Object.getOwnPropertyDescriptor(MessagePort.prototype, 'onmessage');
+  Object.defineProperty(MessagePort.prototype, 'onmessage', {
+    set(callback) { onmessage.set.call(this, callback && counted(callback)); },
+    get() { return onmessage.get.call(this); },
+  });
+}
+
+const kProfiles = {
+  desktop: {viewport: {width: 1280, height: 800}},
+  phone: devices['Pixel 7'],
+};
+
+async function openPage(site, profile) {
+  const context = await site.browser.newContext(kProfiles[profile]);
+  await context.addInitScript(countWakes);
+  const game = await GamePage.open(context, site.url, kProfiles[profile].viewport);
+  await until(() => game.page.evaluate(() => window.karomEnded === undefined), 10000, 'page');
+  const cdp = await context.newCDPSession(game.page);
+  await cdp.send('Performance.enable');
+  return {game, cdp, context};
+}
+
+// Moves the page's pointer round a circle over the picture at kMoveHz until `end`, one input
+// event a move, as a hand on a mouse would.
+async function movePagePointer(game, end) {
+  const box = await game.page.locator('#picture').boundingBox();
+  const scale = box.width / 640;
+  const start = Date.now();
+  for (let i = 0; Date.now() < end; ++i) {
+    const angle = 2 * Math.PI * i / kMoveHz;
+    await game.page.mouse.move(box.x + (320 + 100 * Math.cos(angle)) * scale,
+                               box.y + (240 + 100 * Math.sin(angle)) * scale);
+    await pause(start + (i + 1) * 1000 / kMoveHz - Date.now());
+  }
+}
+
+async function measure(site, browserCdp, scene, profile) {
+  const work = mkdtempSync(join(tmpdir(), 'karom-whole-'));
+  const window = await openWindow(work);
+  const {game, cdp, context} = await openPage(site, profile);
+  try {
+    await pause(1000);
+    if (scene !== 'menu') {
+      window.click(230, 327);  // "JUGAR"
+      await game.click(230, 327);
+      await pause(1000);
+      window.point(600, 470);  // out of the way, still over the picture
+      await game.pointTo(600, 470);
+    }
+    await pause(kWarmUp);
+    const end = Date.now() + kSeconds * 1000;
+    const mover = scene === 'pointer' ? window.move() : null;
+    const windowBefore = window.pids.map(cpuSeconds);
+    const browserBefore = await browserSeconds(browserCdp);
+    const mainBefore = await mainThread(cdp, game.page);
+    const startedAt = performance.now();
+    if (scene === 'pointer') await movePagePointer(game, end);
+    await pause(end - Date.now());
+    const span = (performance.now() - startedAt) / 1000;
+    const windowShare = window.pids.map((pid, i) => (cpuSeconds(pid) - windowBefore[i]) / span);
+    const browserAfter = await browserSeconds(browserCdp);
+    const kinds = {};
+    for (const kind of Object.keys(browserAfter)) {
+      kinds[kind] = (browserAfter[kind] - (browserBefore[kind] ?? 0)) / span;
+    }
+    const mainAfter = await mainThread(cdp, game.page);
+    mover?.kill();
+    return {
+      window: windowShare[0] + windowShare[1],
+      page: Object.values(kinds).reduce((a, b) => a + b, 0),
+      kinds,
+      main: (mainAfter.busy - mainBefore.busy) / span,
+      wakes: (mainAfter.wakes - mainBefore.wakes) / span,
+    };
+  } finally {
+    await context.close();
+    window.close();
+    rmSync(work, {recursive: true, force: true});
+  }
+}
+
+const percent = share => (100 * share).toFixed(2).padStart(6);
+const site = await openSite();
+try {
+  const browserCdp = await site.browser.newBrowserCDPSession();
+  console.log(`% of one core over ${kSeconds} s       window  page (all of Chromium)  ratio` +
+              '   main thread  wakes/s   by process');
+  for (const profile of ['desktop', 'phone']) {
+    for (const scene of ['menu', 'game', 'pointer']) {
+      const r = await measure(site, browserCdp, scene, profile);
+      const label = {menu: 'menu', game: 'game, no input', pointer: 'game, pointer at 120 Hz'}[scene];
+      console.log(`${(profile + ', ' + label).padEnd(32)} ${percent(r.window)}  ${percent(r.page)}` +
+                  `                ${(r.page / r.window).toFixed(2).padStart(5)}` +
+                  `   ${percent(r.main)}      ${r.wakes.toFixed(1).padStart(6)}   ` +
+                  Object.entries(r.kinds).map(([kind, share]) => `${kind} ${percent(share).trim()}`)
+                      .join(', '));
+    }
+  }
+} finally {
+  await site.close();
+}
