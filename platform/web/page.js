@@ -13,12 +13,18 @@ mergeInto(LibraryManager.library, {
     events: [],         // input waiting for the program, oldest first
     wake: null,         // ends the current rest early, when it waits for input
     channel: null,      // a message that resumes the program in a task of its own
+    timerDepth: 0,      // how many timers deep, each set from the last one's callback, it runs
     audio: null,        // the AudioContext, made on the first key or click
     speaker: null,      // its worklet's node, once loaded
     keyAwaited: false,  // the program waits for a typed key and for nothing else
     byTouch: false,     // the player's last pointer was a finger or a pen
     typingTap: false,   // the finger down now brings up the on-screen keyboard
     pointerAt: [320, 240],
+
+    // Timers shorter than this are stretched to it when set this many timers deep (one less,
+    // for a margin).
+    shortTimer: 4,
+    deepTimers: 3,
 
     // Keys the browser keeps for itself: reload, full screen, its tools.
     browserKeys: ['F5', 'F11', 'F12'],
@@ -312,39 +318,53 @@ mergeInto(LibraryManager.library, {
   },
 
   // Hands the main thread to the browser for `ms` milliseconds (0: just one turn of its event
-  // loop), or less when `untilInput` and input comes. The program resumes from a message, not
-  // from the timer itself, so that browsers do not stretch the next short timer to 4 ms.
+  // loop), or less when `untilInput` and input comes. The rest's one timer resumes the program
+  // itself. Browsers stretch a timer shorter than 4 ms to 4 once timers have set timers five
+  // deep, so a short rest that deep first resumes the page's turns from a message; a rest that
+  // input or a turn of the event loop ends resumes from a message too.
   karom_page_rest__deps: ['$karomPage'],
   karom_page_rest: function(ms, untilInput) {
     karomPage.settleTyping();
     return Asyncify.handleSleep(function(wakeUp) {
       var channel = karomPage.channel;
       var timer = null;
-      var resume = function() {
-        karomPage.wake = null;
-        if (timer !== null) clearTimeout(timer);
+      var run = function(depth) {
+        karomPage.timerDepth = depth;
+        try {
+          wakeUp();
+        } catch (e) {
+          if (!(e instanceof ExitStatus)) throw e;  // the program's end, not a fault
+        }
+      };
+      var afterMessage = function(then) {
         channel.port1.onmessage = function() {
           channel.port1.onmessage = null;
-          try {
-            wakeUp();
-          } catch (e) {
-            if (!(e instanceof ExitStatus)) throw e;  // the program's end, not a fault
-          }
+          then();
         };
         channel.port2.postMessage(0);
       };
-      if (untilInput && karomPage.events.length > 0) {
+      var resume = function() {
+        karomPage.wake = null;
+        if (timer !== null) clearTimeout(timer);
+        timer = null;
+        afterMessage(function() { run(0); });
+      };
+      var wait = function(depth) {
+        timer = setTimeout(function() {
+          karomPage.wake = null;
+          timer = null;
+          run(depth + 1);
+        }, ms);
+      };
+      if (ms === 0 || (untilInput && karomPage.events.length > 0)) {
         resume();
         return;
       }
       if (untilInput) karomPage.wake = resume;
-      if (ms > 0) {
-        timer = setTimeout(function() {
-          timer = null;
-          resume();
-        }, ms);
+      if (ms < karomPage.shortTimer && karomPage.timerDepth >= karomPage.deepTimers) {
+        afterMessage(function() { wait(0); });
       } else {
-        resume();
+        wait(karomPage.timerDepth);
       }
     });
   },
