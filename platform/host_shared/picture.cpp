@@ -53,9 +53,23 @@ void draw_arrow(const Colours& colours, std::uint32_t* out, int stride, int x, i
   }
 }
 
+// Whether two rows are alike, looked at eight pixels at a time: every shown frame compares the
+// whole picture, and the page's WebAssembly compares bytes one by one through memcmp.
+bool rows_alike(const std::uint8_t* before, const std::uint8_t* after) {
+  static_assert(gfx::kWidth % sizeof(std::uint64_t) == 0);
+  for (std::size_t x = 0; x < gfx::kWidth; x += sizeof(std::uint64_t)) {
+    std::uint64_t was = 0;
+    std::uint64_t is = 0;
+    std::memcpy(&was, before + x, sizeof was);
+    std::memcpy(&is, after + x, sizeof is);
+    if (was != is) return false;
+  }
+  return true;
+}
+
 // The first and one past the last column where two rows differ; {0, 0} when alike.
 std::pair<int, int> changed_columns(const std::uint8_t* before, const std::uint8_t* after) {
-  if (std::memcmp(before, after, gfx::kWidth) == 0) return {0, 0};
+  if (rows_alike(before, after)) return {0, 0};
   int left = 0;
   while (before[left] == after[left]) ++left;
   int right = gfx::kWidth;
