@@ -3,15 +3,18 @@
 // SystemInfo.getProcessInfo) and of the window's game with its X server, measured over the same
 // seconds in one run, in the menu, in a game with no input and in a game with the pointer moving
 // at 120 Hz; the page in a 1280x800 desktop window and on a phone. Also the page's main thread
-// (Chromium's TaskDuration) and how often it woke (its tasks that ran the program).
+// (Chromium's TaskDuration) and how often it woke (its tasks that ran the program), and beside
+// them Firefox's whole cost (every process of it, from /proc) with the page in a 1280x800 window.
 // Run after scripts/web-build and a build of the window's game and bench/pointer_mover:
+//   (cd tests/web && npm ci) && (cd tests/web/bench && npm ci)
 //   node tests/web/bench/whole.mjs build/karomzun data/historia.txt build/bench/pointer_mover [SECONDS]
 import {execFileSync, spawn} from 'node:child_process';
-import {copyFileSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 
 import {devices} from 'playwright-core';
+import puppeteer from 'puppeteer-core';
 
 import {GamePage, openSite, until} from '../support/page.mjs';
 
@@ -26,6 +29,52 @@ const pause = ms => new Promise(done => setTimeout(done, ms));
 function cpuSeconds(pid) {
   const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
   return (Number(fields[11]) + Number(fields[12])) / kClockTicks;
+}
+
+// Seconds of CPU that process `root` and every process below it have used so far.
+function treeSeconds(root) {
+  const parents = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^[0-9]+$/.test(entry)) continue;
+    try {
+      parents.set(Number(entry), Number(readFileSync(`/proc/${entry}/stat`, 'utf8').split(') ')[1].split(' ')[1]));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const inTree = pid => pid === root || (parents.has(pid) && pid > 1 && inTree(parents.get(pid)));
+  let seconds = 0;
+  for (const pid of parents.keys()) {
+    try {
+      if (inTree(pid)) seconds += cpuSeconds(pid);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return seconds;
+}
+
+// The page in headless Firefox (Debian's firefox-esr), a 1280x800 window.
+async function openFirefox(url) {
+  const browser = await puppeteer.launch({browser: 'firefox', executablePath: '/usr/bin/firefox-esr',
+                                          headless: true});
+  const page = await browser.newPage();
+  await page.setViewport({width: 1280, height: 800});
+  await page.goto(url);
+  await until(() => page.evaluate(() => window.karomEnded === undefined &&
+                                         document.getElementById('note').textContent === ''),
+              10000, 'Firefox page');
+  const at = async (x, y) => {
+    const box = await (await page.$('#picture')).boundingBox();
+    return [box.x + (x + 0.5) * box.width / 640, box.y + (y + 0.5) * box.height / 480];
+  };
+  return {
+    seconds: () => treeSeconds(browser.process().pid),
+    click: async (x, y) => page.mouse.click(...await at(x, y)),
+    point: async (x, y) => page.mouse.move(...await at(x, y)),
+    move: end => movePagePointer(page, end),
+    close: () => browser.close(),
+  };
 }
 
 // The window's game under an X server of its own (1024x768, so scale 1), as bench/idle_bench.sh
@@ -105,16 +154,16 @@ async function openPage(site, profile) {
   return {game, cdp, context};
 }
 
-// Moves the page's pointer round a circle over the picture at kMoveHz until `end`, one input
-// event a move, as a hand on a mouse would.
-async function movePagePointer(game, end) {
-  const box = await game.page.locator('#picture').boundingBox();
+// Moves the pointer of `page` (Playwright's or Puppeteer's) round a circle over the picture at
+// kMoveHz until `end`, one input event a move, as a hand on a mouse would.
+async function movePagePointer(page, end) {
+  const box = await (await page.$('#picture')).boundingBox();
   const scale = box.width / 640;
   const start = Date.now();
   for (let i = 0; Date.now() < end; ++i) {
     const angle = 2 * Math.PI * i / kMoveHz;
-    await game.page.mouse.move(box.x + (320 + 100 * Math.cos(angle)) * scale,
-                               box.y + (240 + 100 * Math.sin(angle)) * scale);
+    await page.mouse.move(box.x + (320 + 100 * Math.cos(angle)) * scale,
+                          box.y + (240 + 100 * Math.sin(angle)) * scale);
     await pause(start + (i + 1) * 1000 / kMoveHz - Date.now());
   }
 }
@@ -123,14 +172,17 @@ async function measure(site, browserCdp, scene, profile) {
   const work = mkdtempSync(join(tmpdir(), 'karom-whole-'));
   const window = await openWindow(work);
   const {game, cdp, context} = await openPage(site, profile);
+  const firefox = profile === 'desktop' ? await openFirefox(site.url) : null;
   try {
     await pause(1000);
     if (scene !== 'menu') {
       window.click(230, 327);  // "JUGAR"
       await game.click(230, 327);
+      await firefox?.click(230, 327);
       await pause(1000);
       window.point(600, 470);  // out of the way, still over the picture
       await game.pointTo(600, 470);
+      await firefox?.point(600, 470);
     }
     await pause(kWarmUp);
     const end = Date.now() + kSeconds * 1000;
@@ -138,8 +190,9 @@ async function measure(site, browserCdp, scene, profile) {
     const windowBefore = window.pids.map(cpuSeconds);
     const browserBefore = await browserSeconds(browserCdp);
     const mainBefore = await mainThread(cdp, game.page);
+    const firefoxBefore = firefox?.seconds();
     const startedAt = performance.now();
-    if (scene === 'pointer') await movePagePointer(game, end);
+    if (scene === 'pointer') await Promise.all([movePagePointer(game.page, end), firefox?.move(end)]);
     await pause(end - Date.now());
     const span = (performance.now() - startedAt) / 1000;
     const windowShare = window.pids.map((pid, i) => (cpuSeconds(pid) - windowBefore[i]) / span);
@@ -149,6 +202,7 @@ async function measure(site, browserCdp, scene, profile) {
       kinds[kind] = (browserAfter[kind] - (browserBefore[kind] ?? 0)) / span;
     }
     const mainAfter = await mainThread(cdp, game.page);
+    const firefoxShare = firefox ? (firefox.seconds() - firefoxBefore) / span : null;
     mover?.kill();
     return {
       window: windowShare[0] + windowShare[1],
@@ -156,8 +210,10 @@ async function measure(site, browserCdp, scene, profile) {
       kinds,
       main: (mainAfter.busy - mainBefore.busy) / span,
       wakes: (mainAfter.wakes - mainBefore.wakes) / span,
+      firefox: firefoxShare,
     };
   } finally {
+    await firefox?.close();
     await context.close();
     window.close();
     rmSync(work, {recursive: true, force: true});
@@ -169,7 +225,7 @@ const site = await openSite();
 try {
   const browserCdp = await site.browser.newBrowserCDPSession();
   console.log(`% of one core over ${kSeconds} s       window  page (all of Chromium)  ratio` +
-              '   main thread  wakes/s   by process');
+              '   main thread  wakes/s   Firefox  ratio   Chromium by process');
   for (const profile of ['desktop', 'phone']) {
     for (const scene of ['menu', 'game', 'pointer']) {
       const r = await measure(site, browserCdp, scene, profile);
@@ -177,6 +233,8 @@ try {
       console.log(`${(profile + ', ' + label).padEnd(32)} ${percent(r.window)}  ${percent(r.page)}` +
                   `                ${(r.page / r.window).toFixed(2).padStart(5)}` +
                   `   ${percent(r.main)}      ${r.wakes.toFixed(1).padStart(6)}   ` +
+                  (r.firefox === null ? '     -      -   '
+                                      : `${percent(r.firefox)}  ${(r.firefox / r.window).toFixed(2).padStart(5)}   `) +
                   Object.entries(r.kinds).map(([kind, share]) => `${kind} ${percent(share).trim()}`)
                       .join(', '));
     }
