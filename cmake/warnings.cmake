@@ -2,6 +2,9 @@
 add_library(karom_warnings INTERFACE)
 target_compile_options(karom_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
                                                   -Wsign-conversion)
+# A replay plays the same on every machine only if each sum and product is rounded on its own, as
+# the page's WebAssembly does: never fused into one multiply-add.
+add_compile_options(-ffp-contract=off)
 if(KAROM_WERROR)
   target_compile_options(karom_warnings INTERFACE -Werror)
 endif()

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "graphics/angles.h"
 #include "graphics/surface.h"
 
 namespace gfx {
@@ -158,21 +159,20 @@ Sweep sweep(int start, int end) {
   return {static_cast<double>((start % 360 + 360) % 360), static_cast<double>(extent)};
 }
 
-double radians(double degrees) { return degrees * std::numbers::pi / 180; }
-
 // The angle of a point of the ellipse as the angle of its parameter, 0 right and 90 up; on a
 // circle this is the plain angle of the point.
 double angle_of(const Ellipse& e, Coord dx, Coord dy) {
-  const double degrees = std::atan2(static_cast<double>(-dy * std::max<Coord>(e.rx, 1)),
-                                    static_cast<double>(dx * std::max<Coord>(e.ry, 1))) *
+  const double degrees = angles::atan2(static_cast<double>(-dy * std::max<Coord>(e.rx, 1)),
+                                       static_cast<double>(dx * std::max<Coord>(e.ry, 1))) *
                          180 / std::numbers::pi;
   return degrees < 0 ? degrees + 360 : degrees;
 }
 
 // The point of the ellipse at `degrees`, rounded to the nearest pixel.
 Offset point_at(const Ellipse& e, double degrees) {
-  return {std::lround(static_cast<double>(e.rx) * std::cos(radians(degrees))),
-          -std::lround(static_cast<double>(e.ry) * std::sin(radians(degrees)))};
+  const angles::CosSin at = angles::of_degrees(degrees);
+  return {std::lround(static_cast<double>(e.rx) * at.cos),
+          -std::lround(static_cast<double>(e.ry) * at.sin)};
 }
 
 // The outline of the ellipse where its angle lies in `arc`, one pixel wide.
