@@ -33,6 +33,8 @@ mergeInto(LibraryManager.library, {
     untyped: ' ',
     // Room the full-screen control needs beside or above the picture, in CSS pixels.
     controlRoom: 56,
+    status: null,       // the page's status line
+    noteGap: 8,         // CSS pixels between the status line and the picture or the window's edge
 
     // The picture pixel under a page point, whatever the canvas's size on the page.
     pictureAt: function(event) {
@@ -58,6 +60,13 @@ mergeInto(LibraryManager.library, {
       return [view.pageLeft, view.pageTop, view.width, view.height];
     },
 
+    // The height that the page's status line takes below the picture while it says something,
+    // in CSS pixels: what the page says stays off the game's picture.
+    noteRoom: function() {
+      if (karomPage.status.textContent === '') return 0;
+      return document.getElementById('note').offsetHeight + 2 * karomPage.noteGap;
+    },
+
     // Sizes the canvas in what the player sees of the page, never cropped, pixels kept square,
     // and puts it in the middle on whole device pixels (centred by the page alone, it can stand
     // on half ones, which blurs its edges); follows the window, the browser's zoom and the
@@ -65,7 +74,7 @@ mergeInto(LibraryManager.library, {
     fit: function() {
       var ratio = window.devicePixelRatio || 1;
       var seen = karomPage.seen();
-      var screen = [seen[2] * ratio, seen[3] * ratio];
+      var screen = [seen[2] * ratio, (seen[3] - karomPage.noteRoom()) * ratio];
       var width = karomPage.pictureWidth(Math.min(screen[0], screen[1] * 4 / 3));
       var size = [width, width * 3 / 4];
       var corner = [0, 1].map(function(i) {
@@ -273,7 +282,10 @@ mergeInto(LibraryManager.library, {
     karomPage.typing.addEventListener('input', karomPage.onTyping);
     karomPage.fullscreen = document.getElementById('fullscreen');
     karomPage.fullscreen.addEventListener('click', karomPage.toggleFullscreen);
+    karomPage.status = document.getElementById('status');
     karomPage.fit();
+    new MutationObserver(karomPage.fit).observe(karomPage.status, {childList: true, subtree: true,
+                                                                   characterData: true});
     window.addEventListener('resize', karomPage.fit);
     if (window.visualViewport) {
       window.visualViewport.addEventListener('resize', karomPage.fit);

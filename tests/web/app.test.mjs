@@ -11,7 +11,7 @@ import {fileURLToPath} from 'node:url';
 import {gzipSync} from 'node:zlib';
 import {chromium} from 'playwright-core';
 
-import {GamePage, kSite, openSite, siteCopy, until} from './support/page.mjs';
+import {GamePage, kSite, openSite, siteCopy, until, within} from './support/page.mjs';
 
 // What a first visit may download, every file of the site gzipped; a library that drags in much
 // more (iostreams add 50 KB) shows here.
@@ -179,11 +179,74 @@ describe('installable app', () => {
         const names = await cacheNames(game);
         return names.length === 1 && names[0] === newCache;
       }, 10000, 'only the new cache');
+      await until(async () => /versión nueva/.test(await game.page.getByRole('status').textContent()),
+                  5000, 'the new build said');
       await copy.stop();
       await game.page.reload();
       await game.pictureUntil(menuShown, 10000, 'menu offline');
       const kept = await game.page.evaluate(() => fetch('./').then(response => response.text()));
       assert.match(kept, /<!-- next build -->/);
+    } finally {
+      await context.close();
+      copy.remove();
+    }
+  });
+
+  test('a build served half updated is never kept: the old one plays whole until the new one is',
+       async () => {
+    const copy = await siteCopy();
+    const context = await site.browser.newContext();
+    try {
+      const game = await GamePage.open(context, copy.url);
+      await controlled(game);
+      const oldCache = 'karomzun-' + workerCache(copy.folder);
+
+      // The next build changes the page and the data; the server has the new page and worker,
+      // but still the old data.
+      const page = join(copy.folder, 'index.html');
+      const data = join(copy.folder, 'karomzun.data');
+      const oldData = readFileSync(data);
+      const newData = Buffer.concat([oldData, Buffer.from('next build')]);
+      writeFileSync(page, readFileSync(page, 'utf8') + '<!-- next build -->\n');
+      writeFileSync(data, newData);
+      execFileSync('cmake', [`-DSITE=${copy.folder}`, '-P', kStampScript]);
+      const newCache = 'karomzun-' + workerCache(copy.folder);
+      writeFileSync(data, oldData);
+
+      await game.page.reload();
+      await game.pictureUntil(menuShown, 10000, 'menu');
+      // The worker of the new build tries to install, and fails.
+      const tried = await within(game.page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update();
+        const worker = registration.installing;
+        if (!worker) return 'nothing installing';
+        const ended = () => ['installed', 'activated', 'redundant'].includes(worker.state);
+        if (!ended()) {
+          await new Promise(done => worker.addEventListener('statechange', () => ended() && done()));
+        }
+        return worker.state;
+      }), 10000, 'the new build tried');
+      assert.equal(tried, 'redundant');
+      assert.deepEqual(await cacheNames(game), [oldCache]);
+      const kept = () => game.page.evaluate(async () => [
+        await (await fetch('./')).text(),
+        (await (await fetch('karomzun.data')).arrayBuffer()).byteLength,
+      ]);
+      const [oldPage, oldSize] = await kept();
+      assert.doesNotMatch(oldPage, /<!-- next build -->/);
+      assert.equal(oldSize, oldData.length);
+
+      // The server is whole again: the new build is kept, and plays offline.
+      writeFileSync(data, newData);
+      await game.page.reload();
+      await until(async () => (await cacheNames(game)).join() === newCache, 10000, 'the new cache');
+      await copy.stop();
+      await game.page.reload();
+      await game.pictureUntil(menuShown, 10000, 'menu offline');
+      const [newPage, newSize] = await kept();
+      assert.match(newPage, /<!-- next build -->/);
+      assert.equal(newSize, newData.length);
     } finally {
       await context.close();
       copy.remove();

@@ -107,10 +107,16 @@ describe('in a frame of another site', () => {
     await until(async () => menuShown(await picture()), 10000, 'menu in the frame');
     assert.match(await within(frame.getByRole('status').textContent(), 5000, 'status'),
                  /otro sitio.*mejores zundis/);
-    await canvas.click({position: {x: 600, y: 60}});  // on nothing of the menu
+    const box = await canvas.boundingBox();
+    assert.ok(box.height < 480, 'the picture leaves the status line its room');
+    await canvas.click({position: {x: box.width * 0.94, y: box.height * 0.12}});  // on nothing
     await page.keyboard.press('Enter');  // the level row: "Novato" becomes the next level
     await until(async () => (await picture()).count(kYellow, 370, 270, 590, 302) > 40, 5000,
                 'the next level');
+    // Said a while, the note goes at the next key, and the picture takes its room back.
+    await new Promise(done => setTimeout(done, 3000));
+    await page.keyboard.press('Enter');
+    await until(async () => (await canvas.boundingBox()).height === 480, 5000, 'the whole frame');
     assert.equal(await within(frame.getByRole('status').textContent(), 5000, 'status'), '');
     await context.close();
   });
