@@ -9,8 +9,10 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 
 #include "digest.h"
+#include "replay/file.h"
 #include "stores.h"
 
 namespace world {
@@ -97,6 +99,12 @@ void submit(const Api& api, const httplib::Request& request, httplib::Response& 
   if (!api.throttle.admit(sender(request, api.behind_proxy))) {
     response.set_header("Retry-After", "60");
     return refuse(response, 429, "too many replays sent from here; try again in a minute");
+  }
+  // Bytes that are no replay at all are refused here, without a process for them.
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(request.body.data());
+  if (const auto decoded = replay::decode({bytes, request.body.size()});
+      const auto* refusal = std::get_if<replay::Refusal>(&decoded)) {
+    return refuse(response, 422, refusal->reason);
   }
   const std::string id = sha256_hex(request.body);
   // A replay sent again (its answer lost on the way) is the entry it made.
