@@ -1,7 +1,9 @@
 // The hall of fame: the place a score earns, making room, the name entry and the screen.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -391,6 +393,95 @@ TEST_F(Showing, DrawsEachRowInItsColour) {
     EXPECT_GT(name_pixels, 0) << "row " << p;
     EXPECT_GT(score_pixels, 0) << "row " << p;
   }
+}
+
+// Where the rows stand: ten rows of the same name and score, each 26 pixels below the one above,
+// the names from x = 190 and the scores from x = 440, as one box of ink shifted row by row; and
+// a name typed into a row stands where the table shows a name in that row.
+struct Ink {
+  int left = gfx::kWidth;
+  int top = gfx::kHeight;
+  int right = -1;
+  int bottom = -1;
+
+  bool operator==(const Ink&) const = default;
+  friend void PrintTo(const Ink& ink, std::ostream* os) {
+    *os << "x " << ink.left << "-" << ink.right << ", y " << ink.top << "-" << ink.bottom;
+  }
+};
+
+// The box of the pixels of `colour` within `area`.
+Ink ink_of(const sim::Machine& m, Box area, int colour) {
+  Ink ink;
+  for (int y = area.top; y <= area.bottom; ++y) {
+    for (int x = area.left; x <= area.right; ++x) {
+      if (m.pixel(x, y) != colour) continue;
+      ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x),
+             std::max(ink.bottom, y)};
+    }
+  }
+  return ink;
+}
+
+Ink shifted(Ink ink, int rows) {
+  return {ink.left, ink.top + 26 * rows, ink.right, ink.bottom + 26 * rows};
+}
+
+// Row p's name and score, each looked for between the row above's band and the row below's, and
+// within the part of the screen that the backdrop's circles leave alone.
+Ink name_ink(const sim::Machine& m, int p) {
+  return ink_of(m, {170, 140 + 26 * p, 436, 185 + 26 * p}, p + 1);
+}
+Ink score_ink(const sim::Machine& m, int p) {
+  return ink_of(m, {437, 140 + 26 * p, 499, 185 + 26 * p}, p + 1);
+}
+
+Tabla same_rows() {
+  Tabla tabla{};
+  for (std::size_t i = 0; i < kNumJugadores; ++i) {
+    std::snprintf(tabla[i].nombre, sizeof(tabla[i].nombre), "Zundi");
+    tabla[i].puntuacion = static_cast<std::int16_t>(99 - i);  // two digits, the first a 9
+  }
+  return tabla;
+}
+
+TEST_F(Showing, PutsEachRowTwentySixPixelsBelowTheOneAbove) {
+  tabla = same_rows();
+  sim::Machine& m = show();
+  m.run_for(ms(500));
+  const Ink name = name_ink(m, 0);
+  const Ink score = score_ink(m, 0);
+  // "Zundi" and "99" set at (190, 150) and (440, 150): the font's ink begins one pixel right of
+  // the pen and four below the text's top.
+  EXPECT_EQ(name.left, 191);
+  EXPECT_EQ(name.top, 154);
+  EXPECT_LE(name.bottom, 150 + 23);
+  EXPECT_EQ(score.left, 441);
+  EXPECT_EQ(score.top, 154);
+  for (int p = 1; p < kNumJugadores; ++p) {
+    EXPECT_EQ(name_ink(m, p), shifted(name, p)) << "row " << p;
+    Ink row_score = score_ink(m, p);
+    row_score.right = shifted(score, p).right;  // the second digits differ
+    EXPECT_EQ(row_score, shifted(score, p)) << "row " << p;
+  }
+}
+
+TEST_F(Entry, TheNameBeingTypedStandsWhereTheTableShowsItsRow) {
+  tabla = same_rows();
+  sim::Machine& m = enter(94, true);  // place 5, below four "Zundi" of 99 ... 96 and 95
+  m.run_for(ms(300));
+  const Ink above = name_ink(m, 4);
+  m.type("Zu");
+  m.run_for(ms(100));
+  const Ink typing = name_ink(m, 5);
+  EXPECT_EQ(typing.left, above.left);
+  EXPECT_LT(typing.right, shifted(above, 1).right) << "two of its five letters";
+  m.type("ndi");
+  m.run_for(ms(100));
+  EXPECT_EQ(name_ink(m, 5), shifted(above, 1));
+  m.key(Key::Enter);
+  run_entry(m);
+  EXPECT_STREQ(tabla[5].nombre, "Zundi");
 }
 
 }  // namespace

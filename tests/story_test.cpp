@@ -114,6 +114,20 @@ TEST_F(Story, TypesTheGamesStoryAsItsFileHoldsIt) {
   EXPECT_EQ(m.console_output(), story);
 }
 
+// A story longer than the score files may be (4 KB) and than one read of a file is shown whole,
+// to its last character.
+TEST_F(Story, LongerThanFourKilobytesIsTypedWhole) {
+  std::string story;
+  for (int i = 1; story.size() <= 4096 + 600; ++i) story += "Linea " + std::to_string(i) + ".\n";
+  story += "Fin.";
+  sim::Machine& m = show_story(story);
+  ASSERT_TRUE(m.run_until([&] { return m.console_output().size() == story.size(); },
+                          seconds(static_cast<std::int64_t>(story.size()) / 10)));
+  EXPECT_EQ(m.console_output(), story);
+  m.run_for(seconds(1));
+  EXPECT_FALSE(returned) << "the viewer waits at the end of the story";
+}
+
 TEST_F(Story, AKeyStopsTheTextAndIsTaken) {
   sim::Machine& m = show_story(numbered_lines(60, "\n"));
   m.run_for(seconds(1));
