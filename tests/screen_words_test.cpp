@@ -4,6 +4,7 @@
 // must show that ink in the text's colour and no other pixel of the text's colour.
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -92,6 +93,9 @@ const Words kWords[] = {
     {"replay_question", 350, 240, 3, 1, kRed, "NO"},
 
     {"hall_of_fame", 185, 90, 8, 3, kRed, "LOS MEJORES ZUNDIS"},
+    {"hall_of_fame_unreadable", 29, 452, 1, 1, kYellow,
+     "No se puede leer la lista guardada: no se guardar\xA0 nada"},
+    {"hall_of_fame_unsaved", 116, 452, 1, 1, kYellow, "No se ha podido guardar la puntuaci\xA2n"},
 
     {"missing_story", 112, 16, kConsole, 1, kWhite,
      "La historia no est\xA0: falta el fichero historia.txt"},
@@ -148,6 +152,27 @@ const Screen kScreens[] = {
        muestra(tabla);
      },
      ms(20)},  // before the backdrop's rings have grown
+    {"hall_of_fame_unreadable",
+     [] {
+       std::filesystem::create_directory("zundis.dat");
+       abrefichero();
+       lee_fpuntos(tabla);
+       lee_fnombre(tabla);
+       muestra(tabla);
+     },
+     ms(20)},
+    {"hall_of_fame_unsaved",
+     [] {
+       abrefichero();
+       lee_fpuntos(tabla);
+       lee_fnombre(tabla);
+       // The folder's lock cannot be taken for the save.
+       std::filesystem::remove("karomzun.lock");
+       std::filesystem::create_directory("karomzun.lock");
+       escribefichero(tabla, 0);
+       muestra(tabla);
+     },
+     ms(20)},
     {"missing_story", lee_historia, seconds(1)},
 };
 
