@@ -16,93 +16,13 @@
 #include "host_shared/png.h"
 #include "karomzun.h"
 #include "pixels.h"
+#include "player.h"
 #include "png_reader.h"
 #include "scenario.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using input::Key;
-
-struct Figure {
-  int x;
-  int y;
-};
-
-// A player of the whole program, who waits for what the screen shows before acting on it.
-class Player {
- public:
-  explicit Player(sim::Machine& machine) : m(machine) {}
-
-  sim::Machine& m;
-
-  // The menu's separator bar, with black below it where a game has its sky.
-  bool in_menu() const { return m.pixel(5, 266) == 1 && m.pixel(5, 300) == 0; }
-  // A figure's face in one of the windows; a bore's, whose mouth does not smile.
-  std::optional<Figure> figure(bool bores_only) const {
-    for (const Figure at : {Figure{135, 120}, Figure{505, 120}, Figure{135, 360}, {505, 360}}) {
-      const bool smiles = m.pixel(at.x, at.y + 4) == 0;
-      if (m.pixel(at.x - 3, at.y) == 12 && !(bores_only && smiles)) return at;
-    }
-    return std::nullopt;
-  }
-  std::optional<Figure> bore() const { return figure(true); }
-  bool question_shown() const { return m.pixel(170, 170) == 15 && m.pixel(171, 171) == 0; }
-  bool help_open() const { return m.pixel(600, 158) == 14 && m.pixel(600, 159) == 0; }
-  bool hall_of_fame_shown() const { return count_in(m, {185, 90, 460, 125}, 4) > 0; }
-
-  void wait_for(const std::function<bool()>& shown, host::Micros limit = seconds(5)) {
-    ASSERT_TRUE(m.run_until(shown, limit)) << "not shown at " << m.time() / 1000 << " ms";
-  }
-  void menu() {
-    wait_for([&] { return in_menu(); });
-  }
-  // The menu a second after Enter on its level row (highlighted first) `steps` times.
-  void menu_at_level(int steps) {
-    menu();
-    for (int i = 0; i < steps; ++i) m.key(Key::Enter);
-    m.run_for(seconds(1));
-  }
-  void hall_of_fame_from_the_menu() {
-    menu();
-    m.click(250, 370);
-    wait_for([&] { return hall_of_fame_shown(); });
-    m.run_for(seconds(2));
-  }
-  // From the menu: "JUGAR", the scene drawn and the first figure up.
-  void play() {
-    menu();
-    m.run_for(ms(500));
-    m.click(250, 330);
-    wait_for([&] { return figure(false).has_value(); });
-    m.run_for(ms(100));
-  }
-  // Waits for a bore and holds the button over it until it is gone.
-  void hit_a_bore() {
-    std::optional<Figure> seen;
-    wait_for([&] { return (seen = bore()).has_value(); }, seconds(20));
-    if (!seen) return;
-    m.move(seen->x, seen->y);
-    m.press();
-    m.run_until([&] { return !bore().has_value(); }, ms(500));
-    m.release();
-    m.run_for(ms(50));
-  }
-  // A game of one point left through "ESC-Salir": the hall of fame waits for a name.
-  void one_point_to_the_hall_of_fame() {
-    play();
-    hit_a_bore();
-    m.click(100, 10);
-    wait_for([&] { return hall_of_fame_shown(); });
-    m.run_for(ms(500));
-  }
-  // A game left to run out its time: the replay question.
-  void to_the_question() {
-    play();
-    wait_for([&] { return question_shown(); }, seconds(55));
-    m.run_for(ms(200));
-  }
-};
 
 struct Moment {
   const char* name;  // of the picture, tests/screens/<name>.png
@@ -146,7 +66,7 @@ const Moment kMoments[] = {
     {"question-no",
      [](Player& p) {
        p.to_the_question();
-       p.m.key(Key::Tab);
+       p.m.key(input::Key::Tab);
        p.m.run_for(ms(200));
      }},
     {"hall-of-fame", [](Player& p) { p.hall_of_fame_from_the_menu(); }},
