@@ -199,10 +199,17 @@ std::optional<std::vector<std::string>> create_temporaries(std::span<const Conte
   return std::nullopt;
 }
 
-// Makes the renames themselves durable; a directory that cannot be synced changes nothing.
-void sync_current_directory() {
-  Descriptor directory(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (directory.get() >= 0) ::fsync(directory.get());
+// The current directory, opened to be synced: its sync makes renames in it last a crash.
+Descriptor open_folder(std::string& error) {
+  Descriptor folder(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() < 0) error = failure("the folder", errno);
+  return folder;
+}
+
+bool sync_folder(const Descriptor& folder, std::string& error) {
+  if (::fsync(folder.get()) == 0) return true;
+  error = failure("the folder", errno);
+  return false;
 }
 
 // Finishes (renames) or undoes (removes) one leftover temporary; false with `error` on failure.
@@ -350,14 +357,17 @@ bool recover(const Lock& lock, std::span<const std::string_view> names, std::str
       lock.progress();
     }
   }
-  if (renamed) sync_current_directory();
-  return settled;
+  if (!renamed) return settled;
+  const Descriptor folder = open_folder(error);
+  return folder.get() >= 0 && sync_folder(folder, error) && settled;
 }
 
 bool replace(const Lock& lock, std::span<const Content> contents, std::string& error) {
   // A file-size limit (a shell's ulimit -f) would end the program at the first write beyond it;
   // ignored, it makes that write fail with EFBIG, and the save fails as on a full disk.
   std::signal(SIGXFSZ, SIG_IGN);
+  const Descriptor folder = open_folder(error);
+  if (folder.get() < 0) return false;
   std::vector<Descriptor> opened;
   const std::optional<std::vector<std::string>> temporaries =
       create_temporaries(contents, opened, error);
@@ -378,8 +388,7 @@ bool replace(const Lock& lock, std::span<const Content> contents, std::string& e
     }
     lock.progress();
   }
-  sync_current_directory();
-  return kept_by_host(contents, error);
+  return sync_folder(folder, error) && kept_by_host(contents, error);
 }
 
 }  // namespace files

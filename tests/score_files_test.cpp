@@ -773,6 +773,16 @@ TEST_F(FailedSave, IntoAReadOnlyDirectory) {
   expect_old_files_kept(result);
 }
 
+// A folder that can be written but not read cannot be synced, so the renames of a save would
+// not be sure to last: the save fails before anything is written.
+TEST_F(FailedSave, WhenTheFolderCannotBeSynced) {
+  fs::permissions(folder(), fs::perms::owner_write | fs::perms::owner_exec);
+  const Outcome result = run(true);
+  fs::permissions(folder(), fs::perms::owner_all);
+  expect_old_files_kept(result);
+  EXPECT_NE(result.said.find("the folder: Permission denied"), std::string::npos) << result.said;
+}
+
 TEST_F(FailedSave, ThenASaveThatCanBeMadeReplacesBoth) {
   fs::create_directory("karomzun.lock");
   run(false);

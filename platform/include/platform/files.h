@@ -79,8 +79,10 @@ struct Content {
 // failure answers false with the reason in `error`: when no temporary file could be written,
 // every old file is left as it was and no temporary file stays behind; when a rename after the
 // first fails, the temporaries left are the committed save, which the next recover finishes.
-// A host that keeps the folder elsewhere (the page) keeps the new files last; when it cannot,
-// the save fails, though the folder holds the new files.
+// The folder is synced after the renames, so that they last a crash: one that cannot be opened
+// for it fails the save before anything is written, and a failed sync fails it though the
+// folder holds the new files. A host that keeps the folder elsewhere (the page) keeps the new
+// files last; when it cannot, the save fails, though the folder holds the new files.
 bool replace(const Lock& lock, std::span<const Content> contents, std::string& error);
 
 // Called under the lock before the files of a group are read, with their names in the order
