@@ -14,8 +14,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <random>
 #include <thread>
 #include <utility>
@@ -98,8 +100,44 @@ std::optional<struct stat> status_of(const std::string& path) {
 
 bool exists(const std::string& path) { return status_of(path).has_value(); }
 
-std::string temporary_of(std::string_view name, std::string_view tag) {
-  return std::string(name) + "." + std::string(tag) + std::string(kTemporaryEnd);
+std::string in_folder(const std::string& folder, const std::string& file) {
+  return folder == "." ? file : folder + "/" + file;
+}
+
+// How a folder is named in a failure: the current directory as "the folder".
+std::string folder_name(const std::string& folder) { return folder == "." ? "the folder" : folder; }
+
+// Where a file of a group is kept: by its name in the current directory, or, when that name is a
+// link to a regular file (a dotfile manager's, a synced folder's), that file in its own folder,
+// which then holds the file's temporaries, so that a save replaces the file the link leads to.
+struct Place {
+  std::string folder;  // "." for the current directory
+  std::string file;    // the file's name in it
+
+  std::string path() const { return in_folder(folder, file); }
+};
+
+Place place_of(std::string_view name) {
+  Place own{".", std::string(name)};
+  const std::optional<struct stat> status = status_of(own.file);
+  if (!status || !S_ISLNK(status->st_mode)) return own;
+  const std::unique_ptr<char, decltype(&std::free)> target(::realpath(own.file.c_str(), nullptr),
+                                                           &std::free);
+  struct stat reached {};
+  if (!target || ::stat(target.get(), &reached) != 0 || !S_ISREG(reached.st_mode)) return own;
+  const std::string path(target.get());
+  const std::size_t slash = path.rfind('/');
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+std::vector<Place> places_of(std::span<const std::string_view> names) {
+  std::vector<Place> places;
+  for (const std::string_view name : names) places.push_back(place_of(name));
+  return places;
+}
+
+std::string temporary_of(const Place& place, std::string_view tag) {
+  return place.path() + "." + std::string(tag) + std::string(kTemporaryEnd);
 }
 
 // Sixteen hex digits, fresh for every save.
@@ -135,18 +173,20 @@ bool is_ours(const std::string& path) {
   return status && S_ISREG(status->st_mode) && status->st_nlink == 1;
 }
 
-// The temporaries of saves that were under way, by tag.
-std::map<std::string, std::vector<std::size_t>> leftovers(std::span<const std::string_view> names) {
+// The temporaries of saves that were under way, by tag: the files of `places` that each has.
+std::map<std::string, std::vector<std::size_t>> leftovers(const std::vector<Place>& places) {
   std::map<std::string, std::vector<std::size_t>> found;
-  DIR* folder = ::opendir(".");
-  if (folder == nullptr) return found;
-  while (const dirent* entry = ::readdir(folder)) {
-    for (std::size_t file = 0; file < names.size(); ++file) {
-      const std::optional<std::string> tag = tag_in(entry->d_name, names[file]);
-      if (tag && is_ours(entry->d_name)) found[*tag].push_back(file);
+  for (std::size_t file = 0; file < places.size(); ++file) {
+    DIR* folder = ::opendir(places[file].folder.c_str());
+    if (folder == nullptr) continue;
+    while (const dirent* entry = ::readdir(folder)) {
+      const std::optional<std::string> tag = tag_in(entry->d_name, places[file].file);
+      if (tag && is_ours(in_folder(places[file].folder, entry->d_name))) {
+        found[*tag].push_back(file);
+      }
     }
+    ::closedir(folder);
   }
-  ::closedir(folder);
   return found;
 }
 
@@ -172,7 +212,7 @@ void remove_all(const std::vector<std::string>& paths) {
 
 // Creates one temporary per file, all with one tag that no file of the folder has yet; answers
 // their paths, or nothing with `error`, having removed what it created.
-std::optional<std::vector<std::string>> create_temporaries(std::span<const Content> contents,
+std::optional<std::vector<std::string>> create_temporaries(const std::vector<Place>& places,
                                                            std::vector<Descriptor>& opened,
                                                            std::string& error) {
   for (int attempt = 0; attempt < kTagTries; ++attempt) {
@@ -180,8 +220,8 @@ std::optional<std::vector<std::string>> create_temporaries(std::span<const Conte
     std::vector<std::string> paths;
     opened.clear();
     int code = 0;
-    for (const Content& content : contents) {
-      const std::string path = temporary_of(content.name, tag);
+    for (const Place& place : places) {
+      const std::string path = temporary_of(place, tag);
       Descriptor file(create_fresh(path));
       if (file.get() < 0) {
         code = errno;
@@ -199,35 +239,49 @@ std::optional<std::vector<std::string>> create_temporaries(std::span<const Conte
   return std::nullopt;
 }
 
-// The current directory, opened to be synced: its sync makes renames in it last a crash.
-Descriptor open_folder(std::string& error) {
-  Descriptor folder(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.get() < 0) error = failure("the folder", errno);
-  return folder;
+// The folders of `places`, each once, opened to be synced (a folder's sync makes renames in it
+// last a crash); nothing, with `error`, when one cannot be opened.
+std::optional<std::vector<Descriptor>> open_folders(const std::vector<Place>& places,
+                                                    std::string& error) {
+  std::vector<std::string> seen;
+  std::vector<Descriptor> opened;
+  for (const Place& place : places) {
+    if (std::find(seen.begin(), seen.end(), place.folder) != seen.end()) continue;
+    seen.push_back(place.folder);
+    Descriptor folder(::open(place.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0) {
+      error = failure(folder_name(place.folder), errno);
+      return std::nullopt;
+    }
+    opened.push_back(std::move(folder));
+  }
+  return opened;
 }
 
-bool sync_folder(const Descriptor& folder, std::string& error) {
-  if (::fsync(folder.get()) == 0) return true;
-  error = failure("the folder", errno);
-  return false;
+bool sync_all(const std::vector<Descriptor>& folders, std::string& error) {
+  for (const Descriptor& folder : folders) {
+    if (::fsync(folder.get()) != 0) {
+      error = failure("a folder of the files", errno);
+      return false;
+    }
+  }
+  return true;
 }
 
 // Finishes (renames) or undoes (removes) one leftover temporary; false with `error` on failure.
-bool settle(const std::string& name, const std::string& tag, bool finish, std::string& error) {
-  const std::string temporary = temporary_of(name, tag);
+bool settle(const Place& place, const std::string& tag, bool finish, std::string& error) {
+  const std::string temporary = temporary_of(place, tag);
+  const std::string path = place.path();
   const bool done =
-      finish ? ::rename(temporary.c_str(), name.c_str()) == 0 : ::unlink(temporary.c_str()) == 0;
-  if (!done) error = failure(finish ? name : temporary, errno);
+      finish ? ::rename(temporary.c_str(), path.c_str()) == 0 : ::unlink(temporary.c_str()) == 0;
+  if (!done) error = failure(finish ? path : temporary, errno);
   return done;
 }
 
 // Where the host keeps the folder elsewhere (the page, in the browser's storage), a save is done
 // only once the host has kept it.
-bool kept_by_host(std::span<const Content> contents, std::string& error) {
-  if (!host::is_attached()) return true;
-  std::vector<std::string_view> names;
-  for (const Content& content : contents) names.push_back(content.name);
-  return host::current().keep_files(names, error);
+bool kept_by_host(std::span<const std::string_view> names, std::string& error) {
+  return !host::is_attached() || host::current().keep_files(names, error);
 }
 
 bool no_locks_here(int code) {
@@ -306,10 +360,14 @@ Small read_small(const std::string& name, std::size_t limit) {
   return small;
 }
 
-bool writable(std::string& error) {
-  if (::access(".", R_OK | W_OK | X_OK) == 0) return true;
-  error = failure("the folder", errno);
-  return false;
+bool writable(std::span<const std::string_view> names, std::string& error) {
+  for (const Place& place : places_of(names)) {
+    if (::access(place.folder.c_str(), R_OK | W_OK | X_OK) != 0) {
+      error = failure(folder_name(place.folder), errno);
+      return false;
+    }
+  }
+  return true;
 }
 
 std::optional<Lock> Lock::take(const std::string& name, std::string& error) {
@@ -345,32 +403,35 @@ Lock::~Lock() {
 }
 
 bool recover(const Lock& lock, std::span<const std::string_view> names, std::string& error) {
+  const std::vector<Place> places = places_of(names);
   bool settled = true;
-  bool renamed = false;
-  for (const auto& [tag, files] : leftovers(names)) {
+  std::vector<Place> renamed;
+  for (const auto& [tag, files] : leftovers(places)) {
     const bool committed = std::find(files.begin(), files.end(), 0) == files.end();
     for (const std::size_t file : files) {
-      const std::string name(names[file]);
-      const bool finish = committed && exists(name);
-      settled = settle(name, tag, finish, error) && settled;
-      renamed = renamed || finish;
+      const bool finish = committed && exists(places[file].path());
+      settled = settle(places[file], tag, finish, error) && settled;
+      if (finish) renamed.push_back(places[file]);
       lock.progress();
     }
   }
-  if (!renamed) return settled;
-  const Descriptor folder = open_folder(error);
-  return folder.get() >= 0 && sync_folder(folder, error) && settled;
+  if (renamed.empty()) return settled;
+  const std::optional<std::vector<Descriptor>> folders = open_folders(renamed, error);
+  return folders && sync_all(*folders, error) && settled;
 }
 
 bool replace(const Lock& lock, std::span<const Content> contents, std::string& error) {
   // A file-size limit (a shell's ulimit -f) would end the program at the first write beyond it;
   // ignored, it makes that write fail with EFBIG, and the save fails as on a full disk.
   std::signal(SIGXFSZ, SIG_IGN);
-  const Descriptor folder = open_folder(error);
-  if (folder.get() < 0) return false;
+  std::vector<std::string_view> names;
+  for (const Content& content : contents) names.push_back(content.name);
+  const std::vector<Place> places = places_of(names);
+  const std::optional<std::vector<Descriptor>> folders = open_folders(places, error);
+  if (!folders) return false;
   std::vector<Descriptor> opened;
   const std::optional<std::vector<std::string>> temporaries =
-      create_temporaries(contents, opened, error);
+      create_temporaries(places, opened, error);
   if (!temporaries) return false;
   for (std::size_t i = 0; i < contents.size(); ++i) {
     if (!write_synced(opened[i], (*temporaries)[i], contents[i].bytes, error)) {
@@ -379,16 +440,16 @@ bool replace(const Lock& lock, std::span<const Content> contents, std::string& e
     }
     lock.progress();
   }
-  for (std::size_t i = 0; i < contents.size(); ++i) {
-    const std::string name(contents[i].name);
-    if (::rename((*temporaries)[i].c_str(), name.c_str()) != 0) {
-      error = failure(name, errno);
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    const std::string path = places[i].path();
+    if (::rename((*temporaries)[i].c_str(), path.c_str()) != 0) {
+      error = failure(path, errno);
       if (i == 0) remove_all(*temporaries);  // not committed: nothing changed
       return false;
     }
     lock.progress();
   }
-  return sync_folder(folder, error) && kept_by_host(contents, error);
+  return sync_all(*folders, error) && kept_by_host(names, error);
 }
 
 }  // namespace files

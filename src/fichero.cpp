@@ -200,7 +200,7 @@ std::optional<files::Lock> toma_cerrojo() {
     std::fprintf(stderr, "karomzun: could not lock the hall of fame (%s)\n", error.c_str());
     aviso = kSinCerrojo;
   }
-  if (!files::writable(error)) {
+  if (!files::writable(kFicheros, error)) {
     std::fprintf(stderr, "karomzun: cannot save the hall of fame here (%s)\n", error.c_str());
     aviso = kCarpetaCerrada;
   }

@@ -695,26 +695,67 @@ TEST_F(ScoreFiles, TheStartUpReadsBothFilesAtOneMoment) {
   EXPECT_EQ(describe(tabla), kOldTable);
 }
 
-// Links that lead elsewhere: a save reads through a score file that links to a regular file and
-// then replaces the link by a file of its own; it never writes through a link, whatever its name.
+// Links that lead elsewhere: a score file that links to a regular file (a dotfile manager's,
+// a synced folder's) is read through the link and saved to that file the safe way, its temporary
+// beside it and renamed over it, so that the link stays; a save never writes through a link,
+// whatever its name.
 class Links : public ScoreFiles {
  protected:
   void SetUp() override {
     write_file("puntos.dat", kOldScores);
     write_file("zundis.dat", kOldNames);
     write_file("elsewhere", "someone else's");
+    fs::create_directory("kept");
   }
 };
 
-TEST_F(Links, AScoreFileLinkedToARegularFileIsReadAndTheLinkReplaced) {
-  fs::rename("zundis.dat", "names-kept-elsewhere");
-  fs::create_symlink("names-kept-elsewhere", "zundis.dat");
+struct LinkCase {
+  const char* name;
+  const char* target;  // where zundis.dat links to, from the folder
+  const char* file;    // the file that it leads to, from the folder
+
+  friend void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LinkedFile : public Links, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(LinkedFile, IsSavedToTheFileItLeadsTo) {
+  const LinkCase& c = GetParam();
+  fs::rename("zundis.dat", c.file);
+  fs::create_hard_link(c.file, "kept/old-names");  // the old file, were it written in place
+  if (std::string(c.target) != c.file) fs::create_symlink(c.file, c.target);
+  fs::create_symlink(c.target, "zundis.dat");
   const Outcome result = run(false);
   EXPECT_EQ(result.table, kOldTable);
   EXPECT_EQ(result.said, "");
-  EXPECT_FALSE(fs::is_symlink("zundis.dat"));
-  EXPECT_EQ(read_file("zundis.dat"), "NUEVO A B C D E F G H I ");
-  EXPECT_EQ(read_file("names-kept-elsewhere"), kOldNames);
+  EXPECT_EQ(fs::read_symlink("zundis.dat"), c.target);
+  EXPECT_EQ(read_file(c.file), "NUEVO A B C D E F G H I ");
+  EXPECT_EQ(read_file("kept/old-names"), kOldNames) << "replaced by a rename, not written over";
+  EXPECT_EQ(read_file("puntos.dat"), "9 5 4 3 2 1 0 0 0 0 ");
+  EXPECT_EQ(temporaries(), 0);
+  fs::current_path("kept");
+  EXPECT_EQ(temporaries(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LinkedFile,
+    ::testing::Values(LinkCase{"beside_it", "names-kept-elsewhere", "names-kept-elsewhere"},
+                      LinkCase{"in_another_folder", "kept/names", "kept/names"},
+                      LinkCase{"by_a_link_to_a_link", "link-to-names", "kept/names"}),
+    ByName{});
+
+// A save cut short between its renames, its names' temporary left beside the file that the
+// link leads to: the next start finishes it there.
+TEST_F(Links, ASaveCutShortIsFinishedBesideTheFileALinkLeadsTo) {
+  write_file("kept/names", kOldNames);
+  fs::remove("zundis.dat");
+  fs::create_symlink("kept/names", "zundis.dat");
+  write_file("puntos.dat", "9 5 4 3 2 1 0 0 0 0 ");
+  write_file("kept/names.00c0ffee12345678.tmp", "NUEVO A B C D E F G H I ");
+  abrefichero();
+  EXPECT_EQ(read_file("kept/names"), "NUEVO A B C D E F G H I ");
+  EXPECT_FALSE(fs::exists("kept/names.00c0ffee12345678.tmp"));
+  EXPECT_TRUE(fs::is_symlink("zundis.dat"));
 }
 
 TEST_F(Links, TemporaryNamesThatLinkElsewhereAreNeverWrittenThrough) {

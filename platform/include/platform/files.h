@@ -60,10 +60,11 @@ class Lock {
   int fd_;
 };
 
-// Whether a save can be made in the current directory now: it can be written, and read (for the
-// sync that makes a save last and for the recovery of one cut short). False, with the reason in
-// `error`, when it cannot.
-bool writable(std::string& error);
+// Whether a save of the files `names` can be made now: the folder that keeps each (the current
+// directory, or the folder of the file that a link by its name leads to) can be written, and
+// read (for the sync that makes a save last and for the recovery of one cut short). False, with
+// the reason in `error`, when one cannot.
+bool writable(std::span<const std::string_view> names, std::string& error);
 
 // The whole new content of one file of the current directory.
 struct Content {
@@ -75,7 +76,9 @@ struct Content {
 // given in the same order. Writes each content to a temporary file of its own beside its file
 // ("<name>.<sixteen hex digits>.tmp", one tag for the whole save), created fresh and exclusively
 // and never through a link, flushed and synced to the disk; only when all of them are written
-// renames them over the old files, the first one first: that rename is the commit point. On
+// renames them over the old files, the first one first: that rename is the commit point. A name
+// that is a link to a regular file stands for that file: its temporary goes beside it, in its
+// folder, and is renamed over it, so that the link stays and leads to the new content. On
 // failure answers false with the reason in `error`: when no temporary file could be written,
 // every old file is left as it was and no temporary file stays behind; when a rename after the
 // first fails, the temporaries left are the committed save, which the next recover finishes.
@@ -91,7 +94,8 @@ bool replace(const Lock& lock, std::span<const Content> contents, std::string& e
 // file's temporary is renamed over its file. Every other temporary of a save belongs to a save
 // that never committed and is removed: any while the first file's is still there, and one
 // beside no file (a file created on its own, whose rename was its commit). Only regular files
-// of one link named as replace names them count as ours; anything else stays as it is. On
+// of one link named as replace names them (beside the file that a link leads to, for a link)
+// count as ours; anything else stays as it is. On
 // failure answers false with the reason in `error`, having done what it could.
 bool recover(const Lock& lock, std::span<const std::string_view> names, std::string& error);
 
