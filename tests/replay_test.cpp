@@ -1,5 +1,6 @@
 // Games recorded on the sim host as the player plays them, then verified by karomzun-verify in a
-// process of its own: the same score, name and frames as seen while recording.
+// process of its own: the same score, name and frames as seen while recording; and recordings
+// forged or spoilt, refused.
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -19,14 +20,9 @@
 #include "replay/file.h"
 #include "replay/recorder.h"
 #include "scenario.h"
+#include "scripted_games.h"
 
 namespace {
-
-using input::Key;
-
-constexpr int kVentanas[4][2] = {{135, 120}, {505, 120}, {135, 360}, {505, 360}};
-constexpr int kJugarX = 250;
-constexpr int kJugarY = 330;
 
 // The output and exit status of a command.
 struct Said {
@@ -78,29 +74,9 @@ class Recorded : public Scenario {
   std::vector<replay::Replay> games_;
 };
 
-// From the menu, a game played with clicks at uneven moments on the four windows, hits and
-// misses, until it asks for a name: "ANA". The game recorded.
+// The first of the suite's recorded games played from the menu, and recorded.
 const replay::Replay& Recorded::play_a_game() {
-  sim::Machine& m = start_recorded();
-  m.run_for(seconds(2));
-  m.move(kJugarX, kJugarY);
-  m.press();
-  m.run_for(ms(130));
-  m.release();
-  unsigned seed = 7;
-  for (int i = 0; i < 2000 && !m.waits_for_key(); ++i) {
-    seed = seed * 1103515245U + 12345U;
-    const auto* v = kVentanas[(seed >> 16U) % 4];
-    m.move(v[0] + static_cast<int>((seed >> 8U) % 21) - 10, v[1]);
-    m.run_for(ms(37 + (seed >> 20U) % 200));
-    m.press();
-    m.run_for(ms(20 + (seed >> 12U) % 90));
-    m.release();
-  }
-  EXPECT_TRUE(m.waits_for_key());
-  m.type("ANA");
-  m.key(Key::Enter);
-  m.run_for(seconds(1));
+  play_script(start_recorded(), kRecordedGames[0]);
   EXPECT_EQ(games_.size(), 1U);
   return games_.front();
 }
@@ -151,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Forged{"other_name", [](replay::Replay& r) { r.outcome.name = "EVA"; },
                              "the replay's game does not play as it was recorded"},
                       Forged{"other_level", [](replay::Replay& r) { r.start.level = 6; },
-                             "the replay's game does not play as it was recorded"},
+                             "the replay ends before its game does"},
                       Forged{"no_level", [](replay::Replay& r) { r.start.level = 7; },
                              "the replay's game is of no level the game has"},
                       Forged{"cut_short",
