@@ -1,6 +1,7 @@
 // The scripted player.
 #include "scripted_games.h"
 
+#include "player.h"
 #include "scenario.h"
 
 namespace {
@@ -21,11 +22,25 @@ void click(sim::Machine& m, int x, int y, host::Micros held) {
 
 }  // namespace
 
-const Script kRecordedGames[3] = {
+const Script kRecordedGames[4] = {
     {"novato_with_a_name", 0, 7, false, "ANA", 0},
     {"experto_help_pause", 2, 1234, true, "Zoe_Lu", 0},
     {"marear_left_by_esc", 3, 99, false, nullptr, seconds(20)},
+    {"principiante_pointer_only", 1, 5, false, nullptr, 0},
 };
+
+namespace {
+
+// The pointer swept round the picture at 60 moves a second until the replay question shows.
+void only_move(sim::Machine& m) {
+  const Player player(m);
+  for (int i = 0; i < 60 * 60 && !player.question_shown(); ++i) {
+    m.move(320 + (i * 7) % 300 - 150, 240 + (i * 3) % 200 - 100);
+    m.run_for(16'667);
+  }
+}
+
+}  // namespace
 
 void play_script(sim::Machine& m, const Script& script) {
   m.run_for(seconds(2));
@@ -44,6 +59,7 @@ void play_script(sim::Machine& m, const Script& script) {
     m.run_for(seconds(2));
     m.type("p");
   }
+  if (script.player == nullptr && script.esc_after == 0) return only_move(m);
   const host::Micros end = m.time() + (script.player == nullptr ? script.esc_after : seconds(600));
   unsigned seed = script.seed;
   while (!m.waits_for_key() && m.time() < end) {

@@ -1,6 +1,7 @@
 // Games played from the menu by a script, as a player would: at a level chosen on the menu's
 // difficulty row, clicks at uneven moments on the four windows (hits, misses, the smiling
-// ZUNDIS), the help and the pause by their keys, and at the end a name typed, or ESC-Salir.
+// ZUNDIS), the help and the pause by their keys, and at the end a name typed, or ESC-Salir; or
+// no click at all, the pointer moving all the time, until the game's time runs out.
 #pragma once
 
 #include "sim/machine.h"
@@ -18,4 +19,4 @@ struct Script {
 void play_script(sim::Machine& m, const Script& script);
 
 // The games kept as the suite's recorded replays (tests/replays).
-extern const Script kRecordedGames[3];
+extern const Script kRecordedGames[4];
