@@ -37,6 +37,11 @@ export default [
     languageOptions: {globals: {...globals.audioWorklet}},
   },
   {
+    // The world hall of fame beside the picture: a plain script of the page.
+    files: ['platform/web/world.js'],
+    languageOptions: {sourceType: 'script', globals: {...globals.browser}},
+  },
+  {
     files: ['platform/web/service-worker.js'],
     languageOptions: {sourceType: 'script', globals: {...globals.serviceworker}},
   },
