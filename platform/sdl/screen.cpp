@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host_shared/picture.h"
+#include "icon.h"
 
 namespace sdl {
 namespace {
@@ -87,6 +88,7 @@ Screen::Screen(const WindowStart& start) {
   window_ = SDL_CreateWindow("Karom Zundi", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              gfx::kWidth * scale, gfx::kHeight * scale, flags);
   if (window_ == nullptr) fail("no window");
+  set_icon(window_);
   SDL_SetWindowMinimumSize(window_, gfx::kWidth, gfx::kHeight);
   if (SDL_GetWindowSurface(window_) == nullptr) fail("no surface to draw on");
   painted_ =
