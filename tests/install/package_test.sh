@@ -5,7 +5,8 @@
 # write but its owner, and it
 # depends on the libraries dpkg-shlibdeps finds and on the font packages; its manual page
 # renders without a warning and describes every option of --help; its AppStream metainfo and
-# its .desktop entry pass their validators.
+# its .desktop entry pass their validators, and the screenshot that the metainfo names is the
+# one in packaging/ at the size it says.
 set -euo pipefail
 build=$1
 scratch=$(mktemp -d)
@@ -60,6 +61,13 @@ for option in $("$root/usr/libexec/karomzun/karomzun" --help | grep -o '^  --[a-
   grep -q "^ *$option\\b" <<< "$manual" || fail "the manual does not describe $option"
 done
 
+metainfo=$root/usr/share/metainfo/net.karomzundi.karomzun.metainfo.xml
+source=$(sed -n 's/^karomzun_SOURCE_DIR:STATIC=//p' "$build/CMakeCache.txt")
+read -r width height shot <<< "$(sed -n \
+  's|.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">.*/\([^/<]*\)</image>.*|\1 \2 \3|p' \
+  "$metainfo")"
+[ "$(identify -format '%wx%h' "$source/packaging/$shot" 2> /dev/null)" = "${width}x$height" ] ||
+  fail "the metainfo's screenshot '$shot' is not packaging/$shot at ${width}x$height"
 appstream=$(appstreamcli validate --pedantic --no-net \
   "$root/usr/share/metainfo/net.karomzundi.karomzun.metainfo.xml" 2>&1) ||
   fail "appstreamcli: $appstream"
