@@ -130,7 +130,7 @@ std::optional<Bytes> read_picture_png(const std::filesystem::path& path) {
     const std::uint8_t* line = &rows[y * (stride + 1) + 1];
     for (std::size_t x = 0; x < gfx::kWidth; ++x) {
       const unsigned shift = 8 - depth * (1 + static_cast<unsigned>(x % per_byte));
-      const unsigned index = (line[x / per_byte] >> shift) & mask;
+      const unsigned index = (unsigned{line[x / per_byte]} >> shift) & mask;
       if (index >= colours->size()) return std::nullopt;
       picture.push_back((*colours)[index]);
     }
