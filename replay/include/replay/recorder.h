@@ -37,11 +37,6 @@ class Recorder final : public host::Host, public recording::Listener {
   bool keep_files(std::span<const std::string_view> names, std::string& error) override {
     return inner_.keep_files(names, error);
   }
-  bool folder_locked(std::string& error) override { return inner_.folder_locked(error); }
-  void folder_unlocked() override { inner_.folder_unlocked(); }
-  bool keep_files(std::span<const std::string_view> names, std::string& error) override {
-    return inner_.keep_files(names, error);
-  }
   [[noreturn]] void exit(int status) override;
 
   bool heard(const recording::Input& input) override;
