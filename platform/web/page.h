@@ -35,7 +35,7 @@ void karom_storage_restore(const char* folder);
 // tab; 0 when it stays taken.
 int karom_storage_lock();
 void karom_storage_unlock();
-// Keeps the files `names` (separated by '/') of `folder` with the others kept, in one write;
+// Keeps the files `names` (one a line) of `folder` with the others kept, in one write;
 // 0 when the browser refuses.
 int karom_storage_keep(const char* folder, const char* names);
 }

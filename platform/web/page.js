@@ -448,14 +448,14 @@ mergeInto(LibraryManager.library, {
     karomStorage.release = null;
   },
 
-  // Keeps the files `names` of `folder` (separated by '/'), with the others kept before, in one
+  // Keeps the files `names` of `folder` (one a line), with the others kept before, in one
   // write: all or none. Answers false when the browser refuses (storage full or not allowed).
   karom_storage_keep__deps: ['$karomStorage', '$FS'],
   karom_storage_keep: function(folder, names) {
     var path = UTF8ToString(folder);
     try {
       var kept = karomStorage.read();
-      UTF8ToString(names).split('/').forEach(function(name) {
+      UTF8ToString(names).split('\n').forEach(function(name) {
         kept[name] = karomStorage.textOf(FS.readFile(path + '/' + name));
       });
       localStorage.setItem(karomStorage.key, JSON.stringify(kept));

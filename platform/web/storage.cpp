@@ -32,7 +32,7 @@ void Storage::unlock() { karom_storage_unlock(); }
 bool Storage::keep(std::span<const std::string_view> names, std::string& error) {
   std::string joined;
   for (const std::string_view name : names) {
-    if (!joined.empty()) joined += '/';
+    if (!joined.empty()) joined += '\n';
     joined += name;
   }
   if (karom_storage_keep(folder_.c_str(), joined.c_str()) == 0) {
