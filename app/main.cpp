@@ -1,9 +1,11 @@
 // The game in its window, started as the command line asks.
+#include <curl/curl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "karomzun.h"
 #include "options.h"
@@ -12,6 +14,7 @@
 #include "replay/keeper.h"
 #include "replay/recorder.h"
 #include "sdl/host.h"
+#include "world.h"
 
 namespace {
 
@@ -27,6 +30,7 @@ int refuse(const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  curl_global_init(CURL_GLOBAL_DEFAULT);
   const app::Options options = app::parse(argc, argv);
   switch (options.action) {
     case app::Options::Action::Help: std::fputs(app::kHelp, stdout); return 0;
@@ -47,7 +51,14 @@ int main(int argc, char** argv) {
   }
   const auto window = sdl::open_host(options.settings);
   replay::Keeper keeper(kReplays);
-  replay::Recorder recorder(*window, [&keeper](const replay::Replay& game) { keeper.keep(game); });
+  std::optional<app::WorldSender> world;
+  if (!options.world.empty() && app::world_consent(kReplays, options.world, sdl::ask)) {
+    world.emplace(options.world, kReplays);
+  }
+  replay::Recorder recorder(*window, [&](const replay::Replay& game) {
+    keeper.keep(game);
+    if (world) world->wake();
+  });
   host::attach(recorder);
   recording::listen(&recorder);
   karomzun();

@@ -28,7 +28,7 @@ int scale_from(std::string_view text) {
 
 const char* const kUsage =
     "usage: karomzun [--fullscreen | --window] [--scale N] [--mute] [--data DIR] [--replay FILE] "
-    "[--verify FILE] [--help] [--version]";
+    "[--verify FILE] [--world URL] [--help] [--version]";
 
 const char* const kHelp =
     "Usage: karomzun [OPTION]...\n"
@@ -45,6 +45,8 @@ const char* const kHelp =
     "                Space pauses, 1 2 4 8 set the speed, Escape ends; nothing is saved\n"
     "  --verify FILE play the replay in FILE (\"-\": standard input) again with nothing\n"
     "                shown or saved; print its level, score, name and a hash of its frames\n"
+    "  --world URL   send the games of the hall of fame's entries to the world hall of\n"
+    "                fame at URL (karomzun-server), once you said yes (asked once)\n"
     "  --help        show this help and exit\n"
     "  --version     show the version and exit\n"
     "\n"
@@ -63,8 +65,8 @@ Options parse(int argc, const char* const* argv) {
       word = word.substr(0, equals);
       has_value = true;
     }
-    const bool takes_value =
-        word == "--scale"sv || word == "--data"sv || word == "--verify"sv || word == "--replay"sv;
+    const bool takes_value = word == "--scale"sv || word == "--data"sv || word == "--verify"sv ||
+                             word == "--replay"sv || word == "--world"sv;
     if (takes_value && !has_value) {
       if (i + 1 == argc) return refuse("option " + std::string(word) + " needs a value");
       value = argv[++i];
@@ -91,6 +93,12 @@ Options parse(int argc, const char* const* argv) {
     } else if (word == "--verify"sv || word == "--replay"sv) {
       options.action = word == "--verify"sv ? Options::Action::Verify : Options::Action::Watch;
       options.replay = value;
+    } else if (word == "--world"sv) {
+      if (!value.starts_with("http://") && !value.starts_with("https://")) {
+        return refuse("--world wants the world server's http:// or https:// URL, not '" +
+                      std::string(value) + "'");
+      }
+      options.world = value;
     } else if (word == "--data"sv) {
       if (value.empty()) return refuse("--data wants a folder");
       options.data_folder = value;

@@ -14,6 +14,7 @@ struct Options {
   std::string data_folder;  // empty: the current folder
   std::string refusal;      // what was wrong, for Refuse
   std::string replay;       // the replay file, for Watch and Verify
+  std::string world;        // the world server's URL; empty: none
 };
 
 // The options in argv[1..argc-1]; the last of --fullscreen and --window counts, and so does the

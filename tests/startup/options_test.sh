@@ -51,6 +51,7 @@ case_ 1 '' "$no_display" --mute --scale 2 --fullscreen --data "$scratch"
 case_ 1 '' "karomzun: this is not a replay of Karom Zundi" --verify "$scratch/a-file"
 case_ 1 '' "karomzun: cannot open $scratch/none (No such file or directory)" --verify "$scratch/none"
 case_ 1 '' "$no_display" --replay "$scratch/a-file"
+case_ 1 '' "$no_display" --world http://127.0.0.1:9/
 
 case_ 2 '' "karomzun: unknown option '--bogus'$usage" --bogus
 case_ 2 '' "karomzun: unknown option '-h'$usage" -h
@@ -58,6 +59,9 @@ case_ 2 '' "karomzun: unknown option 'play'$usage" play
 case_ 2 '' "karomzun: unknown option '--'$usage" --
 case_ 2 '' "karomzun: unknown option '--bogus'$usage" --mute --bogus
 case_ 2 '' "*--scale needs a value$usage" --scale
+case_ 2 '' "*--world wants the world server's http:// or https:// URL, not 'ftp://x'$usage" \
+  --world ftp://x
+case_ 2 '' "*--world needs a value$usage" --world
 case_ 2 '' "*--scale*'0'$usage" --scale 0
 case_ 2 '' "*--scale*'-1'$usage" --scale -1
 case_ 2 '' "*--scale*'x'$usage" --scale x
