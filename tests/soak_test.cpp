@@ -3,8 +3,10 @@
 // memory and open files must stay flat over the second half, and at the end it must still
 // answer: ESC keys take it back to the menu, and ESC there ends it with status 0.
 //
-// The random seed is printed; KAROM_SOAK_SEED repeats a run. KAROM_SOAK_MINUTES sets another
-// length of game time, in minutes.
+// Every run plays the same few seeds (FixedSeeds); FreshSeed plays a new one each time, under
+// the label fresh_seeds of its own, outside the default run. The seed is printed, and
+// KAROM_SOAK_SEED plays it again in FreshSeed. KAROM_SOAK_MINUTES sets another length of game
+// time, in minutes.
 #include <malloc.h>
 
 #include <array>
@@ -86,9 +88,14 @@ constexpr Tecla kTeclas[] = {kEsc,
                              {Key::KeypadEnter, "keypad Enter"}};
 constexpr const char* kCaracteres[] = {"a", "A", "p", "P", "s", "S", " ", "z", "9", "\xC3\xB1"};
 
-class Soak : public Scenario {
+// The seed of the run: the test's own, or for FreshSeed (0) KAROM_SOAK_SEED or a new one.
+unsigned seed_for(unsigned fixed) {
+  return fixed != 0 ? fixed : from_env("KAROM_SOAK_SEED", std::random_device{}());
+}
+
+class Soak : public Scenario, public ::testing::WithParamInterface<unsigned> {
  protected:
-  Soak() : seed_(from_env("KAROM_SOAK_SEED", std::random_device{}())), rng_(seed_) {
+  Soak() : seed_(seed_for(GetParam())), rng_(seed_) {
     std::filesystem::copy_file(KAROM_STORY, "historia.txt");
     std::printf("soak seed %u (KAROM_SOAK_SEED repeats it)\n", seed_);
     RecordProperty("seed", std::to_string(seed_));
@@ -128,7 +135,8 @@ class Soak : public Scenario {
   }
   void click(Punto p, const char* que) {
     anota(std::string("click ") + que + " " + std::to_string(p.x) + "," + std::to_string(p.y));
-    m.click(p.x, p.y);
+    m.move(p.x, p.y);
+    pulsa_y_suelta(ms(50));
   }
 
   int entre(int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng_); }
@@ -139,19 +147,30 @@ class Soak : public Scenario {
   Punto cerca(Punto p) { return {p.x + entre(-6, 6), p.y + entre(-6, 6)}; }
   Punto donde_sea() { return {entre(-20, 660), entre(-20, 500)}; }
 
-  // A key is hit only when the last one has surely been read: some screens leave keys waiting
-  // for a while (the help panel and the sign's animation after it, the time bonus), and two
-  // keys waiting at once could carry an ESC or an Enter into the menu.
-  bool puede_teclear() const { return m.time() >= ultima_tecla_ + kTeclaLeida; }
+  // Keys come as a player hits them, often while the game reads none and they wait for it. Only
+  // ESC and Enter, which the menu would take for the end of the program, wait until no other of
+  // them can still be waiting and no click can have just closed a screen for the menu: longer
+  // than the game goes without reading a key.
+  bool puede_salir() const {
+    return m.time() >= ultima_salida_ + kSinLeer && m.time() >= ultimo_click_ + kSinLeer;
+  }
+  static bool sale(const Tecla& t) {
+    return t.key == Key::Escape || t.key == Key::Enter || t.key == Key::KeypadEnter;
+  }
   void tecla(const Tecla& t) {
     anota(std::string("key ") + t.nombre);
     m.key(t.key);
-    ultima_tecla_ = m.time();
+    if (sale(t)) ultima_salida_ = m.time();
   }
   void teclea(const char* c) {
     anota(std::string("type '") + c + "'");
     m.type(c);
-    ultima_tecla_ = m.time();
+  }
+  void pulsa_y_suelta(host::Micros largo) {
+    m.press();
+    m.run_for(largo);
+    m.release();
+    ultimo_click_ = m.time();
   }
 
   // In the menu the player never leaves the program: no ESC, no Enter (the highlight may be on
@@ -164,7 +183,7 @@ class Soak : public Scenario {
       const Punto p{entre(0, 639), entre(0, 260)};
       anota("menu: move " + std::to_string(p.x) + "," + std::to_string(p.y));
       m.move(p.x, p.y);
-    } else if (puede_teclear()) {
+    } else {
       teclea(que < 9 ? " " : uno_de(kCaracteres));
     }
   }
@@ -186,12 +205,11 @@ class Soak : public Scenario {
     } else if (que < 70) {
       const int largo = entre(20, 1500);
       anota("hold the button " + std::to_string(largo) + " ms");
-      m.press();
-      m.run_for(ms(largo));
-      m.release();
-    } else if (que < 76 && puede_teclear()) {
-      tecla(uno_de(kTeclas));
-    } else if (que < 90 && puede_teclear()) {
+      pulsa_y_suelta(ms(largo));
+    } else if (que < 76) {
+      const Tecla& t = uno_de(kTeclas);
+      if (!sale(t) || puede_salir()) tecla(t);
+    } else if (que < 90) {
       teclea(uno_de(kCaracteres));
     }  // else the player only watches
   }
@@ -200,7 +218,7 @@ class Soak : public Scenario {
   // ESC, and NO at the replay question, which drops ESC.
   bool vuelve_al_menu() {
     for (int intento = 0; intento < 40 && !m.ended(); ++intento) {
-      m.run_for(kTeclaLeida);
+      m.run_for(kSinLeer);
       if (en_menu()) return true;
       if (en_pregunta()) {
         click(kNo, "NO");
@@ -238,18 +256,21 @@ class Soak : public Scenario {
     v.pregunta += en_pregunta() ? 1 : 0;
   }
 
-  static constexpr host::Micros kTeclaLeida = seconds(3);
+  // Longer than the game goes without reading a key: the help panel unrolls for 1.6 s, and the
+  // key that closes it is read once the scene and its sign are drawn again, 1.7 s later.
+  static constexpr host::Micros kSinLeer = seconds(4);
 
   unsigned seed_;
   std::mt19937 rng_;
-  host::Micros ultima_tecla_ = 0;
+  host::Micros ultima_salida_ = -kSinLeer;  // the last ESC or Enter
+  host::Micros ultimo_click_ = -kSinLeer;
   std::array<std::string, 40> traza_;
   std::size_t siguiente_ = 0;
 };
 
 constexpr std::size_t kHeapSlack = 16 * 1024;
 
-TEST_F(Soak, AnHourOfRandomPlayLeavesTheProgramWholeAndAnswering) {
+TEST_P(Soak, AnHourOfRandomPlayLeavesTheProgramWholeAndAnswering) {
   const host::Micros minutos = from_env("KAROM_SOAK_MINUTES", 60);
   const host::Micros fin = seconds(60) * minutos;
   std::optional<Medida> mitad;  // taken at the menu, as the last one is
@@ -287,5 +308,10 @@ TEST_F(Soak, AnHourOfRandomPlayLeavesTheProgramWholeAndAnswering) {
   EXPECT_TRUE(m.ended()) << "ESC in the menu did not end the program (seed " << seed_ << ")";
   EXPECT_EQ(m.exit_status(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(FixedSeeds, Soak, ::testing::Values(1U, 2U, 3U),
+                         [](const auto& seed) { return "Seed" + std::to_string(seed.param); });
+INSTANTIATE_TEST_SUITE_P(FreshSeed, Soak, ::testing::Values(0U),
+                         [](const auto&) { return std::string("Fresh"); });
 
 }  // namespace
