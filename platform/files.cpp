@@ -367,7 +367,7 @@ bool writable(std::span<const std::string_view> names, std::string& error) {
       return false;
     }
   }
-  return true;
+  return !host::is_attached() || host::current().can_keep_files(error);
 }
 
 std::optional<Lock> Lock::take(const std::string& name, std::string& error) {

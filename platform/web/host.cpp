@@ -80,6 +80,7 @@ class PageHost final : public host::Host {
   bool keep_files(std::span<const std::string_view> names, std::string& error) override {
     return storage_.keep(names, error);
   }
+  bool can_keep_files(std::string& error) override { return storage_.usable(error); }
 
   [[noreturn]] void exit(int status) override {
     karom_page_ended(status);

@@ -38,6 +38,8 @@ void karom_storage_unlock();
 // Keeps the files `names` (one a line) of `folder` with the others kept, in one write;
 // 0 when the browser refuses.
 int karom_storage_keep(const char* folder, const char* names);
+// 0 when the browser refuses the page any storage.
+int karom_storage_usable();
 }
 
 namespace web {

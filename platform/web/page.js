@@ -418,6 +418,16 @@ mergeInto(LibraryManager.library, {
 
   // Takes the lock that the page's tabs share around their files, waiting a while for another
   // tab; answers false when it stays taken. Browsers without Web Locks take it at once.
+  // Whether the browser lets the page reach its storage at all (a site whose storage is blocked
+  // is refused even a read).
+  karom_storage_usable: function() {
+    try {
+      return window.localStorage ? 1 : 0;
+    } catch (e) {
+      return 0;
+    }
+  },
+
   karom_storage_lock__deps: ['$karomStorage'],
   karom_storage_lock: function() {
     var locks = navigator.locks;

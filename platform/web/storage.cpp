@@ -42,4 +42,10 @@ bool Storage::keep(std::span<const std::string_view> names, std::string& error) 
   return true;
 }
 
+bool Storage::usable(std::string& error) const {
+  if (karom_storage_usable() != 0) return true;
+  error = "the browser lets the page keep nothing";
+  return false;
+}
+
 }  // namespace web

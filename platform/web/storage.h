@@ -26,6 +26,10 @@ class Storage {
   // refuses (storage full or not allowed).
   bool keep(std::span<const std::string_view> names, std::string& error);
 
+  // Whether the browser lets the page use its storage at all; false, with the reason in
+  // `error`, when it refuses any (storage blocked for the site).
+  bool usable(std::string& error) const;
+
  private:
   std::string folder_;
 };

@@ -1,6 +1,7 @@
 // The hall of fame in the browser's storage: two tabs that each enter a score keep both, a save
 // that the browser refuses leaves the kept table whole and is said where the hall of fame is
-// drawn, and the layout of older pages (a key per file) is read and replaced.
+// drawn, as is a browser that keeps nothing for the page, and the layout of older pages (a key
+// per file) is read and replaced.
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
@@ -103,6 +104,19 @@ describe('hall of fame in storage', () => {
       await context.close();
     });
   }
+
+  test('a browser that lets the page keep nothing: said in the hall of fame from the start',
+       async () => {
+    const context = await site.browser.newContext();
+    await context.addInitScript(() => {
+      Object.defineProperty(window, 'localStorage', {
+        get() { throw new DOMException('The operation is insecure.', 'SecurityError'); },
+      });
+    });
+    const game = await openMenu(context);
+    assert.ok(noticeShown(await hallOfFame(game)), 'the hall of fame says that nothing is kept');
+    await context.close();
+  });
 
   test('the files kept by older pages, a key each, are read and then kept as one; the save asks the browser to keep them',
        async () => {

@@ -63,7 +63,8 @@ class Lock {
 // Whether a save of the files `names` can be made now: the folder that keeps each (the current
 // directory, or the folder of the file that a link by its name leads to) can be written, and
 // read (for the sync that makes a save last and for the recovery of one cut short). False, with
-// the reason in `error`, when one cannot.
+// the reason in `error`, when one cannot, or when the host cannot keep a save (the page without
+// the browser's storage).
 bool writable(std::span<const std::string_view> names, std::string& error);
 
 // The whole new content of one file of the current directory.

@@ -37,6 +37,7 @@ class Recorder final : public host::Host, public recording::Listener {
   bool keep_files(std::span<const std::string_view> names, std::string& error) override {
     return inner_.keep_files(names, error);
   }
+  bool can_keep_files(std::string& error) override { return inner_.can_keep_files(error); }
   [[noreturn]] void exit(int status) override;
 
   bool heard(const recording::Input& input) override;

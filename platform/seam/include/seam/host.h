@@ -71,6 +71,9 @@ class Host {
   virtual bool keep_files(std::span<const std::string_view> /*names*/, std::string& /*error*/) {
     return true;
   }
+  // Whether a save could be kept now; false, with the reason in `error`, when the host knows it
+  // cannot (the browser refuses the page any storage), so that the game says so before a game.
+  virtual bool can_keep_files(std::string& /*error*/) { return true; }
   // Ends the program with `status`; does not return.
   [[noreturn]] virtual void exit(int status) = 0;
 };
