@@ -79,6 +79,23 @@ describe('installable app', () => {
     await game.page.context().close();
   });
 
+  test('the page links the licences of the fonts it ships, with the Hershey Fonts\' ' +
+       'acknowledgement and the GPL\'s text', async () => {
+    const game = await GamePage.open(await site.browser.newContext(), site.url);
+    const licences =
+        await game.page.evaluate(() => document.querySelector('link[rel=license]').href);
+    const text = (await get(licences)).body.toString('utf8');
+    const shipped = [...readFileSync(join(kSite, 'karomzun.js'), 'utf8').matchAll(
+        /"filename":"\/usr\/share\/[^"]*\/([^"/]+?)(?:\.gz)?"/g)].map(match => match[1]);
+    assert.ok(shipped.length > 0, 'karomzun.js names no font it ships');
+    for (const font of shipped) assert.ok(text.includes(font), `${font} is not on the page`);
+    assert.match(text, /The Hershey Fonts were originally created by Dr\. A\. V\. Hershey/);
+    assert.match(text, /originally created by James Hurt,\s+Cognition, Inc\./);
+    const gpl = new URL(text.match(/href="([^"]*GPL[^"]*)"/)[1], licences).href;
+    assert.match((await get(gpl)).body.toString('utf8'), /GNU GENERAL PUBLIC LICENSE\s+Version 2/);
+    await game.page.context().close();
+  });
+
   // Chromium answers installability only outside its private mode: a profile of its own.
   test('Chromium finds the page installable', async () => {
     const profile = mkdtempSync(join(tmpdir(), 'karomzun-profile-'));
