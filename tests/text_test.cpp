@@ -146,6 +146,149 @@ TEST_F(Text, InvertedMarksAreTheUprightOnesTurnedHalfRound) {
   }
 }
 
+// The composed letters against references of their marks drawn by hand: which strokes make the
+// mark, which way they run, and where the mark stands against its letter, in every stroked font.
+enum class Drawn { RisingRight, RisingLeft, Peak, TwoDots, Loop, Wave, Hook };
+
+struct Composed {
+  std::uint8_t code;
+  char base;
+  Drawn mark;
+};
+
+constexpr Composed kComposed[] = {
+    {130, 'e', Drawn::RisingRight}, {144, 'E', Drawn::RisingRight}, {160, 'a', Drawn::RisingRight},
+    {161, 'i', Drawn::RisingRight}, {162, 'o', Drawn::RisingRight}, {163, 'u', Drawn::RisingRight},
+    {133, 'a', Drawn::RisingLeft},  {138, 'e', Drawn::RisingLeft},  {141, 'i', Drawn::RisingLeft},
+    {131, 'a', Drawn::Peak},        {140, 'i', Drawn::Peak},        {150, 'u', Drawn::Peak},
+    {132, 'a', Drawn::TwoDots},     {142, 'A', Drawn::TwoDots},     {129, 'u', Drawn::TwoDots},
+    {154, 'U', Drawn::TwoDots},     {134, 'a', Drawn::Loop},        {143, 'A', Drawn::Loop},
+    {164, 'n', Drawn::Wave},        {165, 'N', Drawn::Wave},        {135, 'c', Drawn::Hook},
+    {128, 'C', Drawn::Hook},
+};
+
+using hershey::Point;
+using hershey::Stroke;
+
+bool same(const Stroke& a, const Stroke& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](Point p, Point q) { return p.x == q.x && p.y == q.y; });
+}
+bool closed(const Stroke& s) { return s.size() > 2 && same({s.front()}, {s.back()}); }
+int lowest(const std::vector<Stroke>& strokes) {  // the greatest y: y runs downward
+  int y = -1000;
+  for (const Stroke& s : strokes) {
+    for (const Point p : s) y = std::max(y, p.y);
+  }
+  return y;
+}
+int highest(const std::vector<Stroke>& strokes) {
+  int y = 1000;
+  for (const Stroke& s : strokes) {
+    for (const Point p : s) y = std::min(y, p.y);
+  }
+  return y;
+}
+// The leftmost and rightmost x of the strokes.
+std::pair<int, int> across(const std::vector<Stroke>& strokes) {
+  std::pair<int, int> x{1000, -1000};
+  for (const Stroke& s : strokes) {
+    for (const Point p : s) x = {std::min(x.first, p.x), std::max(x.second, p.x)};
+  }
+  return x;
+}
+int centre_x(const std::vector<Stroke>& strokes) {
+  const auto [left, right] = across(strokes);
+  return (left + right) / 2;
+}
+
+// Whether the strokes of a mark run as drawn by hand.
+bool runs_as(Drawn drawn, const std::vector<Stroke>& mark) {
+  const auto each = [&](auto segment) { return std::all_of(mark.begin(), mark.end(), segment); };
+  switch (drawn) {
+    case Drawn::RisingRight:
+      return each(
+          [](const Stroke& s) { return s.back().x > s.front().x && s.back().y < s.front().y; });
+    case Drawn::RisingLeft:
+      return each(
+          [](const Stroke& s) { return s.back().x < s.front().x && s.back().y < s.front().y; });
+    case Drawn::Peak:
+      return mark.size() == 1 && mark[0].size() == 3 && mark[0][1].y < mark[0][0].y &&
+             mark[0][0].y == mark[0][2].y && mark[0][0].x < mark[0][2].x;
+    case Drawn::TwoDots:
+      return mark.size() == 2 && closed(mark[0]) && closed(mark[1]) &&
+             highest({mark[0]}) == highest({mark[1]}) && centre_x({mark[0]}) != centre_x({mark[1]});
+    case Drawn::Loop: return mark.size() == 1 && closed(mark[0]);
+    case Drawn::Wave: {
+      if (mark.size() != 1 || closed(mark[0])) return false;
+      bool rises = false;
+      bool falls = false;
+      for (std::size_t i = 1; i < mark[0].size(); ++i) {
+        if (mark[0][i].x <= mark[0][i - 1].x) return false;
+        rises = rises || mark[0][i].y < mark[0][i - 1].y;
+        falls = falls || mark[0][i].y > mark[0][i - 1].y;
+      }
+      return rises && falls;
+    }
+    case Drawn::Hook: return mark.size() == 1 && !closed(mark[0]);
+  }
+  return false;
+}
+
+TEST_F(Text, ComposedLettersCarryTheirMarksAsDrawnByHand) {
+  for (int font : {1, 3, 7, 8}) {
+    const fonts::Stroked& stroked = *fonts::stroked(font);
+    for (const Composed& c : kComposed) {
+      SCOPED_TRACE(testing::Message() << "font " << font << " code " << +c.code);
+      const std::vector<Stroke>& letter = stroked.glyphs[c.code]->strokes;
+      std::vector<Stroke> base = stroked.glyphs[static_cast<std::uint8_t>(c.base)]->strokes;
+      if (c.base == 'i') {  // its dot gives way to the mark: the strokes above the small letters
+        const int x_height = highest(stroked.glyphs['x']->strokes);
+        std::erase_if(base, [&](const Stroke& s) { return lowest({s}) < x_height; });
+      }
+      ASSERT_GE(letter.size(), base.size());
+      for (std::size_t i = 0; i < base.size(); ++i) EXPECT_TRUE(same(letter[i], base[i])) << i;
+      const std::vector<Stroke> mark(letter.begin() + static_cast<std::ptrdiff_t>(base.size()),
+                                     letter.end());
+      ASSERT_FALSE(mark.empty());
+      EXPECT_TRUE(runs_as(c.mark, mark));
+      if (c.mark == Drawn::Hook) {
+        EXPECT_GE(highest(mark), lowest(base)) << "hangs from the foot";
+      } else {
+        EXPECT_LT(lowest(mark), highest(base)) << "stands clear above the letter";
+        EXPECT_GE(highest(mark), stroked.top) << "within the text's box";
+      }
+      const auto [left, right] = across(base);
+      EXPECT_GE(centre_x(mark), left) << "over the letter";
+      EXPECT_LE(centre_x(mark), right) << "over the letter";
+    }
+  }
+}
+
+// ª and º: the small a and o raised to the top of the capitals over a line of their width; °
+// the small o raised alone.
+TEST_F(Text, OrdinalsAndTheDegreeAreRaisedSmallLettersTheOrdinalsOverALine) {
+  for (int font : {1, 3, 7, 8}) {
+    SCOPED_TRACE(testing::Message() << "font " << font);
+    const fonts::Stroked& stroked = *fonts::stroked(font);
+    const int capitals_top = highest(stroked.glyphs['H']->strokes);
+    const int capitals_height = lowest(stroked.glyphs['H']->strokes) - capitals_top;
+    for (const std::uint8_t code : std::to_array<std::uint8_t>({166, 167, 248})) {
+      SCOPED_TRACE(testing::Message() << "code " << +code);
+      std::vector<Stroke> strokes = stroked.glyphs[code]->strokes;
+      EXPECT_EQ(highest(strokes), capitals_top);
+      const Stroke last = strokes.back();
+      const bool line = last.size() == 2 && last[0].y == last[1].y;
+      EXPECT_EQ(line, code != 248);
+      if (!line) continue;
+      strokes.pop_back();
+      EXPECT_GT(last[0].y, lowest(strokes)) << "the line under the letter";
+      EXPECT_LT(last[0].y - capitals_top, capitals_height) << "above the baseline";
+      EXPECT_EQ(across({last}), across(strokes)) << "as wide as the letter";
+    }
+  }
+}
+
 TEST_F(Text, MissingCharacterDrawsNothingButAdvances) {
   // Code 16 is not in the 8x8 font; code 1 is not in any stroked font.
   ASSERT_FALSE(fonts::small().has_glyph[16]);
