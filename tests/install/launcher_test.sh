@@ -4,7 +4,7 @@
 # display. The install holds no file that only a Debian package has. The launcher makes the
 # player's folder with the story in it, and the game says in one line that it has no display
 # and ends with status 1. The player's options are passed on, and a --data folder of theirs is
-# the one that gets the story. The launcher goes on to the game when the folder is read-only or
+# the one that gets the story (read as the game reads it, never from another option's value). The launcher goes on to the game when the folder is read-only or
 # its story a dangling link, writing nothing through the link; it ignores a relative
 # XDG_DATA_HOME, and refuses in one line when HOME is unset, having made nothing.
 set -euo pipefail
@@ -76,6 +76,15 @@ for form in separate joined; do
   started_the_game || fail "--data ($form): status $status, '$out' $err"
   cmp -s "$mine/historia.txt" "$story" || fail "--data ($form): no story in the player's folder"
   [ ! -e "$home/.local" ] || fail "--data ($form): the default folder was made too"
+done
+
+# The value of an option that takes one, as --help lists them, is never read as a --data.
+for option in $("$scratch/usr/libexec/karomzun/karomzun" --help |
+                sed -n 's/^  \(--[a-z]*\) [A-Z][A-Z]* .*/\1/p'); do
+  home=$(a_players_home "home$option")
+  mine=$(a_players_home "mine$option")
+  play "$home" HOME="$home" -- "$option" --data "$mine" --version
+  [ ! -e "$mine/historia.txt" ] || fail "the launcher read the value of $option as a --data"
 done
 
 home=$(a_players_home home-read-only)
