@@ -99,10 +99,9 @@ mergeInto(LibraryManager.library, {
     // renders the tones on the audio thread.
     startAudio: function() {
       var Context = window.AudioContext || window.webkitAudioContext;
-      if (!Context || document.hidden) return;
+      if (!Context || !window.AudioWorkletNode || document.hidden) return;
       if (!karomPage.audio) {
         var audio = karomPage.audio = new Context();
-        if (!audio.audioWorklet) return;
         audio.audioWorklet.addModule('speaker-worklet.js').then(function() {
           var node = new AudioWorkletNode(audio, 'karom-speaker',
                                           {numberOfInputs: 0, outputChannelCount: [1]});
@@ -299,6 +298,10 @@ mergeInto(LibraryManager.library, {
     document.addEventListener('visibilitychange', karomPage.onVisibility);
     canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
     karomPage.channel = new MessageChannel();
+    // Audio worklets are only for pages of a secure origin (https, or this machine's own).
+    if (!window.AudioWorkletNode) {
+      console.warn('karomzun: no sound: the browser gives this page no audio worklet');
+    }
   },
 
   // The program waits for a typed key and for nothing else (`awaited` 1), or no longer (0).

@@ -52,9 +52,8 @@ class KaromSpeaker extends AudioWorkletProcessor {
   // Silence with no change due leaves the output as it comes: zeros.
   process(inputs, outputs) {
     const out = outputs[0][0];
-    if (this.hz <= 0 && (this.changes.length === 0 || this.changes[0].frame >= currentFrame + out.length)) {
-      return true;
-    }
+    const next = this.changes[0];
+    if (this.hz <= 0 && (!next || next.frame >= currentFrame + out.length)) return true;
     for (let i = 0; i < out.length; ++i) {
       this.takeDueChanges(currentFrame + i);
       out[i] = this.nextSample();
