@@ -62,7 +62,7 @@ async function openFirefox(url) {
   await page.setViewport({width: 1280, height: 800});
   await page.goto(url);
   await until(() => page.evaluate(() => window.karomEnded === undefined &&
-                                         document.getElementById('note').textContent === ''),
+                                         !document.body.innerText.includes('Cargando')),
               10000, 'Firefox page');
   const at = async (x, y) => {
     const box = await (await page.$('#picture')).boundingBox();
