@@ -1,7 +1,9 @@
-// The picture as a PNG file: the chunks, their checksums and a zlib stream of stored blocks.
+// The picture as a PNG file: the chunks, their checksums and the pixels compressed by zlib.
 #include "host_shared/png.h"
 
-#include <algorithm>
+#include <zlib.h>
+
+#include <optional>
 
 #include "platform/graphics.h"
 #include "seam/framebuffer.h"
@@ -16,46 +18,24 @@ void put32(Bytes& out, std::uint32_t value) {
     out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
-std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
-  std::uint32_t crc = 0xFFFFFFFFU;
-  for (std::size_t i = 0; i < size; ++i) {
-    crc ^= data[i];
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
-  }
-  return ~crc;
-}
-
 void chunk(Bytes& out, const char* type, const Bytes& data) {
   put32(out, static_cast<std::uint32_t>(data.size()));
   const std::size_t start = out.size();
   out.insert(out.end(), type, type + 4);
   out.insert(out.end(), data.begin(), data.end());
-  put32(out, crc32(out.data() + start, out.size() - start));
+  put32(out, static_cast<std::uint32_t>(
+                 crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
 }
 
-// A zlib stream of stored blocks holding `raw`.
-Bytes stored_zlib(const Bytes& raw) {
-  Bytes out = {0x78, 0x01};
-  constexpr std::size_t kBlock = 65535;
-  for (std::size_t pos = 0; pos < raw.size() || pos == 0; pos += kBlock) {
-    const std::size_t length = std::min(kBlock, raw.size() - pos);
-    const bool last = pos + length >= raw.size();
-    out.push_back(last ? 1 : 0);
-    out.push_back(static_cast<std::uint8_t>(length));
-    out.push_back(static_cast<std::uint8_t>(length >> 8));
-    out.push_back(static_cast<std::uint8_t>(~length));
-    out.push_back(static_cast<std::uint8_t>(~length >> 8));
-    out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos),
-               raw.begin() + static_cast<std::ptrdiff_t>(pos + length));
-    if (last) break;
+// `raw` compressed as a zlib stream, at zlib's best; nothing when zlib had no memory for it.
+std::optional<Bytes> zlib_stream(const Bytes& raw) {
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  Bytes out(size);
+  if (compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()),
+                Z_BEST_COMPRESSION) != Z_OK) {
+    return std::nullopt;
   }
-  std::uint32_t a = 1;
-  std::uint32_t b = 0;
-  for (const std::uint8_t byte : raw) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
-  }
-  put32(out, (b << 16) | a);
+  out.resize(size);
   return out;
 }
 
@@ -78,17 +58,19 @@ Bytes png_of(const std::uint8_t* pixels) {
                    {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
                     static_cast<std::uint8_t>(rgb)});
   }
+  const std::optional<Bytes> compressed = zlib_stream(raw);
+  if (!compressed) return {};
   Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   chunk(png, "IHDR", header);
   chunk(png, "PLTE", palette);
-  chunk(png, "IDAT", stored_zlib(raw));
+  chunk(png, "IDAT", *compressed);
   chunk(png, "IEND", {});
   return png;
 }
 
 bool write_png(std::FILE* file, const std::uint8_t* pixels) {
   const Bytes png = png_of(pixels);
-  return std::fwrite(png.data(), 1, png.size(), file) == png.size();
+  return !png.empty() && std::fwrite(png.data(), 1, png.size(), file) == png.size();
 }
 
 }  // namespace host_shared

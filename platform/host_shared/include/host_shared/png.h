@@ -1,5 +1,5 @@
 // The picture as a PNG file, for the hosts that save it: 8-bit indexed colour with the 16
-// colours, the pixels in stored (uncompressed) deflate blocks, so no library is needed.
+// colours, the pixels compressed by zlib (a few kilobytes for the game's screens).
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,8 @@
 
 namespace host_shared {
 
-// The PNG file of the 640x480 picture `pixels` (colour numbers, row by row).
+// The PNG file of the 640x480 picture `pixels` (colour numbers, row by row); empty when zlib
+// had no memory to compress it.
 std::vector<std::uint8_t> png_of(const std::uint8_t* pixels);
 
 // Writes png_of(pixels) to `file`; false when not every byte was written.
