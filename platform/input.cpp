@@ -61,6 +61,7 @@ void recording::deliver(const Input& input) {
     case Kind::Move:
       runtime::input_came();
       mouse::place(input.a, input.b);
+      runtime::pointer_moved();
       break;
     case Kind::Button:
       runtime::input_came();

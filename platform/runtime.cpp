@@ -19,6 +19,7 @@ host::Host* attached = nullptr;
 // Plain: the hosts report input, a close request too, from their poll on the game's thread.
 bool quit_requested = false;
 bool pause_wanted = false;  // since the game last went out of sight
+bool waiting = false;       // in a wait, whose host reports the input that comes meanwhile
 
 // Polls in a row that must see nothing change before the game counts as idle in its loop: by
 // then every pass of the loop has had its look at the last change.
@@ -123,8 +124,16 @@ bool pause_pending() { return pause_wanted; }
 void wait_until(host::Micros deadline) {
   unchanged_polls = 0;
   present(true);
+  waiting = true;
   attached->sleep_until(deadline);
+  waiting = false;
   after_host_call();
+}
+
+// As the old driver drew the arrow from its interrupt whatever the program was doing, the
+// pointer follows the mouse through a wait: the picture is offered again as each move comes.
+void pointer_moved() {
+  if (waiting) present(false);
 }
 
 }  // namespace runtime

@@ -19,6 +19,8 @@ void set_hidden(bool hidden);
 bool pause_pending();
 // Waits until `deadline`, showing the picture first.
 void wait_until(host::Micros deadline);
+// Called when the pointer has moved: during a wait, the picture is offered again.
+void pointer_moved();
 // Ends the program through the host.
 [[noreturn]] void end(int status);
 

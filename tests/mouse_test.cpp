@@ -1,7 +1,10 @@
 // The mouse driver through the game's mouse services: reset, show count, ranges, buttons.
-#include "platform/mouse.h"
+#include <cstdint>
+#include <utility>
+
 #include "miraton.h"
 #include "platform/dos.h"
+#include "platform/mouse.h"
 #include "scenario.h"
 
 namespace {
@@ -169,6 +172,28 @@ TEST_F(BusyMouse, SeesATapThatCameWhileItWaitedWhenItNextLooks) {
   EXPECT_EQ(reading.left, 1);
   m.run_for(ms(100));  // and again at 200 ms, its shortest press over
   EXPECT_EQ(reading.left, 0);
+}
+
+// The arrow follows the mouse while the program waits, as the old driver drew it from its
+// interrupt; no pixel of the picture changes for it.
+TEST_F(BusyMouse, ThePointerFollowsTheMouseDuringAWait) {
+  int waits = 0;
+  sim::Machine& m = start([&waits] {
+    inicializaraton();
+    mostraraton(1);
+    for (;; ++waits) dos::delay(2000);
+  });
+  m.run_for(ms(500));
+  const std::uint64_t version = m.frame().version;
+  for (const auto& [x, y] : {std::pair{600, 100}, std::pair{20, 470}}) {
+    m.move(x, y);
+    m.run_for(ms(1));
+    EXPECT_TRUE(m.frame().pointer_shown);
+    EXPECT_EQ(m.frame().pointer_x, x);
+    EXPECT_EQ(m.frame().pointer_y, y);
+  }
+  EXPECT_EQ(waits, 0) << "the wait ended early";
+  EXPECT_EQ(m.frame().version, version);
 }
 
 // A click made while the program looked only at the keys (the name entry) must not choose a row

@@ -67,9 +67,13 @@ class WindowHost final : public host::Host {
     rest_until(std::min(calm_until, screen_.held_until()));
   }
 
+  // A picture offered meanwhile (the pointer moved) is shown when its refresh is due.
   void sleep_until(Micros deadline) override {
     take_events();
-    while (deadline - now() > kPreciseTail) rest_until(deadline - kPreciseTail);
+    while (deadline - now() > kPreciseTail) {
+      rest_until(std::min(deadline - kPreciseTail, screen_.held_until()));
+      screen_.show_held(now());
+    }
     sleep_precisely(deadline);
     take_events();
   }

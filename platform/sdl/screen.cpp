@@ -106,6 +106,7 @@ void Screen::offer(const host::Frame& frame, bool urgent, host::Micros now) {
   if (!shown_.differs(frame) && !stale_) return;
   if (!urgent && now - last_shown_at_ < refresh_) {
     held_ = true;
+    held_frame_ = frame;
     return;
   }
   show(frame, shown_.take(frame));
@@ -113,6 +114,10 @@ void Screen::offer(const host::Frame& frame, bool urgent, host::Micros now) {
 }
 
 host::Micros Screen::held_until() const { return held_ ? last_shown_at_ + refresh_ : host::kNever; }
+
+void Screen::show_held(host::Micros now) {
+  if (held_ && now >= held_until()) offer(held_frame_, true, now);
+}
 
 void Screen::redraw_later() { stale_ = true; }
 

@@ -28,6 +28,8 @@ class Screen {
   void offer(const host::Frame& frame, bool urgent, host::Micros now);
   // When a picture held back by offer() is due to be shown; none held: a time far ahead.
   host::Micros held_until() const;
+  // Shows the picture held back, once it is due: for a caller that makes no further offer.
+  void show_held(host::Micros now);
   // Called when the window was resized or uncovered: the next offer shows the picture again.
   void redraw_later();
   // The picture pixel under a window point.
@@ -50,6 +52,7 @@ class Screen {
   host::Micros last_shown_at_ = -refresh_;
   bool stale_ = true;  // the whole window needs showing again
   bool held_ = false;  // offer() held a picture back
+  host::Frame held_frame_{};
 };
 
 }  // namespace sdl

@@ -46,11 +46,12 @@ class PageHost final : public host::Host {
   // Slept through one of the page's timers, which count whole milliseconds: to the first
   // millisecond at or after the deadline. (Turns of the event loop would end it closer to the
   // deadline, at the cost of dozens of wakes a wait.) A timer that ends early is followed by one
-  // for the rest.
+  // for the rest. Input ends it early too, so that the pointer follows the mouse through the
+  // wait.
   void sleep_until(Micros deadline) override {
     look();
     for (Micros left = deadline - now(); left > 0; left = deadline - now()) {
-      rest(whole_millis(left), false);
+      rest(whole_millis(left), true);
     }
     look();
   }

@@ -1,6 +1,7 @@
 // The window test's program: the real host with a known picture. It writes "click X Y" on
 // stdout for each left click (X, Y as the mouse driver reports them) and, for a right click,
-// sounds 1000 Hz for 100 ms and writes "tone". It ends as the game does, by the close button.
+// sounds 1000 Hz for 100 ms and writes "tone". A key makes it wait 3 s, between "waiting" and
+// "waited". It ends as the game does, by the close button.
 #include <cstdio>
 
 #include "platform/dos.h"
@@ -48,6 +49,13 @@ int main() {
       dos::delay(100);
       dos::nosound();
       std::printf("tone\n");
+    }
+    if (dos::kbhit()) {
+      dos::getch();
+      std::printf("waiting\n");
+      std::fflush(stdout);
+      dos::delay(3000);
+      std::printf("waited\n");
     }
     std::fflush(stdout);
   }

@@ -53,6 +53,24 @@ check_probe() {
   stop_screen
 }
 
+# check_wait: while the program waits, the arrow follows the mouse, the picture under it whole.
+check_wait() {
+  start_screen 1024x768
+  launch "$probe"
+  sleep 0.3
+  xdotool key --window "$window" w
+  wait_output "waiting"
+  xdotool mousemove --window "$window" 400 300
+  sleep 0.5
+  expect_colour 401 303 "srgb(255,255,255)" "arrow where the mouse went during the wait"
+  expect_colour 321 243 "srgb(0,0,170)" "the arrow's old place during the wait"
+  grep -qx waited "$work/out" && fail "the wait was over before the arrow was looked at"
+  wait_output "waited"
+  close_window
+  ended_with 0
+  stop_screen
+}
+
 # check_tone: a right click sounds 100 ms at 1000 Hz; measured in the disk driver's output.
 check_tone() {
   start_screen 1024x768
@@ -103,6 +121,7 @@ check_no_display() {
 check_probe 1024x768 1
 check_probe 1600x1200 2
 check_tone
+check_wait
 check_game_ends 6
 check_no_display
 
