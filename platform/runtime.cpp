@@ -93,6 +93,8 @@ bool is_attached() { return attached != nullptr; }
 
 }  // namespace host
 
+void sight::set_paused(bool paused) { attached->game_paused(paused); }
+
 bool sight::pause_requested() {
   const bool wanted = pause_wanted;
   pause_wanted = false;

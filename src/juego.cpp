@@ -53,6 +53,7 @@ void paso_reloj(Partida* p) {
 void cambia_pausa(Partida* p) {
   control_pausa(&p->pausa);
   if (p->pausa == 0) reinicia_timer();
+  sight::set_paused(p->pausa == 1);
 }
 
 // At most one key per pass; a key of two codes thus acts as two keys.
@@ -146,7 +147,10 @@ int juego(int nivel, jugador* jugadores) {
   while (fin == Salida::Sigue) fin = pasada(&p);
 
   // Whatever comes next runs with the ticks going, even after a game that ended paused.
-  if (p.pausa == 1) reinicia_timer();
+  if (p.pausa == 1) {
+    reinicia_timer();
+    sight::set_paused(false);
+  }
   const int puesto = fin == Salida::Esc ? -1 : entra_en_lista(p.jugadores, p.puntos);
   // The game, as recorded, ends with its entry; saving it is no part of it.
   record::game_ends(p.puntos, puesto == -1 ? "" : p.jugadores[puesto].nombre);

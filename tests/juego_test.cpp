@@ -553,6 +553,7 @@ TEST_P(Pausa, FreezesClockAndFigureAlsoThroughTheHelp) {
   ASSERT_LT(q.tiempo, 16);
   m.run_for(seconds(5));
   sigue_quieto(q, f);
+  EXPECT_TRUE(m.says_paused());
 
   m.type("a");
   ASSERT_TRUE(m.run_until([&] { return ayuda_abierta(); }, seconds(3)));
@@ -561,8 +562,10 @@ TEST_P(Pausa, FreezesClockAndFigureAlsoThroughTheHelp) {
   m.run_for(seconds(2));
   EXPECT_EQ(seg, q.seg) << "the help leaves a paused clock stopped";
 
+  EXPECT_TRUE(m.says_paused());
   actua(m, GetParam());
   sigue_tras_la_pausa(q);
+  EXPECT_FALSE(m.says_paused());
 }
 
 INSTANTIATE_TEST_SUITE_P(TeclasYBarra, Pausa,
@@ -584,6 +587,7 @@ TEST_P(FinEnPausa, LeavesTheTicksRunning) {
   }
   ASSERT_TRUE(respondidas(1));
   EXPECT_EQ(respuestas[0], 0);
+  EXPECT_FALSE(m.says_paused()) << "no game stands paused";
   const std::uint32_t s = seg;
   m.run_for(seconds(1));
   EXPECT_GE(seg, s + 18);
@@ -605,10 +609,12 @@ TEST_F(Juego, OutOfSightTheGamePausesAsWithPAndGoesOnWithP) {
   m.run_for(seconds(5));
   m.set_hidden(false);
   m.run_for(seconds(2));
-  sigue_quieto(q, f);  // back in sight, the game waits for P
+  sigue_quieto(q, f);  // back in sight, the game waits for P, and says so
+  EXPECT_TRUE(m.says_paused());
 
   m.type("p");
   sigue_tras_la_pausa(q);
+  EXPECT_FALSE(m.says_paused());
 }
 
 TEST_F(Juego, AGamePausedWithPStaysPausedThroughHidingAndGoesOnWithOneP) {

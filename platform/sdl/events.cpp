@@ -2,6 +2,7 @@
 #include "events.h"
 
 #include <optional>
+#include <string>
 
 #include "screenshot.h"
 #include "seam/input.h"
@@ -47,13 +48,19 @@ bool toggles_fullscreen(const SDL_KeyboardEvent& key) {
   return code == SDLK_F11 || (code == SDLK_RETURN && (key.keysym.mod & KMOD_ALT) != 0);
 }
 
-void key_down(const SDL_KeyboardEvent& key, Screen& screen) {
+// The screenshot key: the picture saved, and a flash of the title for a sign.
+void take_screenshot(Title& title) {
+  const std::optional<std::string> name = save_screenshot();
+  title.flash(name ? "captura guardada: " + *name : "no se ha podido guardar la captura");
+}
+
+void key_down(const SDL_KeyboardEvent& key, Screen& screen, Title& title) {
   if (toggles_fullscreen(key)) {
     if (key.repeat == 0) screen.toggle_fullscreen();
     return;
   }
   if (key.keysym.sym == SDLK_F12) {  // the screenshot key, never the game's
-    if (key.repeat == 0) save_screenshot();
+    if (key.repeat == 0) take_screenshot(title);
     return;
   }
   if (const auto pressed = key_for(key.keysym.sym)) input::press(*pressed);
@@ -92,10 +99,10 @@ void window_changed(const SDL_WindowEvent& window, Screen& screen, Speaker* spea
 
 }  // namespace
 
-void dispatch(const SDL_Event& event, Screen& screen, Speaker* speaker) {
+void dispatch(const SDL_Event& event, Screen& screen, Title& title, Speaker* speaker) {
   switch (event.type) {
     case SDL_QUIT: input::request_quit(); break;
-    case SDL_KEYDOWN: key_down(event.key, screen); break;
+    case SDL_KEYDOWN: key_down(event.key, screen, title); break;
     case SDL_TEXTINPUT: input::type_text(event.text.text); break;
     case SDL_MOUSEMOTION: move_to(screen, event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:

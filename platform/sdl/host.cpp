@@ -16,6 +16,7 @@
 #include "events.h"
 #include "screen.h"
 #include "speaker.h"
+#include "title.h"
 
 namespace sdl {
 namespace {
@@ -50,7 +51,9 @@ void sleep_precisely(Micros deadline) {
 class WindowHost final : public host::Host {
  public:
   explicit WindowHost(const Settings& settings)
-      : screen_(settings.window), x_connection_(screen_.x_connection()) {
+      : screen_(settings.window),
+        title_(screen_, since_start),
+        x_connection_(screen_.x_connection()) {
     if (!settings.mute) speaker_.emplace(since_start);
     prctl(PR_SET_TIMERSLACK, 1UL);  // wake from sleeps on time, not up to 50 us late
   }
@@ -61,17 +64,17 @@ class WindowHost final : public host::Host {
 
   // Looking at the events costs tens of microseconds; a loop of polls looks at most once per
   // spin and then rests until an event comes, or until its answers may change, or until a
-  // held-back picture is due.
+  // held-back picture is due or the title's notice is over.
   void poll(Micros calm_until) override {
     if (now() - looked_at_ < kSpinBeforeRest) return;
-    rest_until(std::min(calm_until, screen_.held_until()));
+    rest_until(std::min({calm_until, screen_.held_until(), title_.changes_at()}));
   }
 
   // A picture offered meanwhile (the pointer moved) is shown when its refresh is due.
   void sleep_until(Micros deadline) override {
     take_events();
     while (deadline - now() > kPreciseTail) {
-      rest_until(std::min(deadline - kPreciseTail, screen_.held_until()));
+      rest_until(std::min({deadline - kPreciseTail, screen_.held_until(), title_.changes_at()}));
       screen_.show_held(now());
     }
     sleep_precisely(deadline);
@@ -88,6 +91,8 @@ class WindowHost final : public host::Host {
   }
 
   void warp_pointer(int x, int y) override { screen_.warp(x, y); }
+
+  void game_paused(bool paused) override { title_.set_paused(paused); }
 
   void report_fatal(const std::string& line) override { sdl::report_fatal(line); }
 
@@ -106,9 +111,10 @@ class WindowHost final : public host::Host {
     bool any = false;
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-      dispatch(event, screen_, speaker_ ? &*speaker_ : nullptr);
+      dispatch(event, screen_, title_, speaker_ ? &*speaker_ : nullptr);
       any = true;
     }
+    title_.update();
     looked_at_ = now();
     return any;
   }
@@ -135,6 +141,7 @@ class WindowHost final : public host::Host {
   }
 
   Screen screen_;
+  Title title_;
   const int x_connection_;          // -1: not on X
   std::optional<Speaker> speaker_;  // none when muted
   Micros looked_at_ = 0;            // when the events were last taken in

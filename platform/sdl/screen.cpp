@@ -85,7 +85,7 @@ Screen::Screen(const WindowStart& start) {
   const int scale = start.scale > 0 ? std::min(start.scale, fits) : fits;
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (start.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("Karom Zundi", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  window_ = SDL_CreateWindow(kWindowName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              gfx::kWidth * scale, gfx::kHeight * scale, flags);
   if (window_ == nullptr) fail("no window");
   set_icon(window_);
@@ -133,6 +133,8 @@ void Screen::toggle_fullscreen() {
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   stale_ = true;
 }
+
+void Screen::set_title(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
 // Paints `areas` of the picture, then scales them into the window and sends them to the
 // display; a stale window is cleared and sent whole.

@@ -3,6 +3,7 @@
 // what changed is painted and sent to the display.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "host_shared/picture.h"
@@ -14,6 +15,9 @@ struct SDL_Window;
 struct SDL_Surface;
 
 namespace sdl {
+
+// The window's name, which its title starts with.
+inline constexpr const char* kWindowName = "Karom Zundi";
 
 class Screen {
  public:
@@ -38,6 +42,8 @@ class Screen {
   void warp(int x, int y);
   // Between the window and the whole screen.
   void toggle_fullscreen();
+  // The window's title.
+  void set_title(const std::string& title);
   // The connection to the X server when the window is on one (input comes in on it), else -1.
   int x_connection() const;
 

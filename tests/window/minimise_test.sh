@@ -1,7 +1,7 @@
 #!/bin/bash
 # A game in a real window under Xvfb with openbox, minimised: it pauses as its P key pauses it,
-# its clock standing still and no sound made, and goes on once the window is back and P is
-# pressed. The story, which goes on while minimised, is not heard then and is heard again once
+# its clock standing still and no sound made, the title saying so, and goes on once the window
+# is back and P is pressed. The story, which goes on while minimised, is not heard then and is heard again once
 # the window is back. Skipped (77) without Xvfb or openbox.
 # Usage: minimise_test.sh GAME WINDOW_PLAYER STORY
 set -u
@@ -48,10 +48,15 @@ if [ -n "$window" ]; then
   sleep 2
   clock later
   same_clock back later || fail "back from the minimised window, the clock ran without P"
+  title=$(xdotool getwindowname "$window")
+  [ "$title" = "Karom Zundi - en pausa (P para seguir)" ] ||
+    fail "back from the minimised window, the title says '$title'"
   xdotool key --window "$window" p
   sleep 2
   clock going
   same_clock later going && fail "P did not go on with the game"
+  title=$(xdotool getwindowname "$window")
+  [ "$title" = "Karom Zundi" ] || fail "going on with P, the title says '$title'"
   kill -TERM "$app_pid"
   ended_with 0
 fi

@@ -59,7 +59,8 @@ stop_desktop
 stop_screen
 
 # The data folder: the score files are made there, not in the current folder, and F12 writes
-# the first free karomzun-NNNN.png there, never through a link that stands on a free name.
+# karomzun-NNNN.png there, compressed, numbered one past the highest (a gap left free), never
+# through a link that stands on a free name, and says so for a moment in the window's title.
 start_screen 1024x768
 cd "$work/elsewhere" || exit 1
 ln -s "$work/linked.png" "$work/data/karomzun-0002.png"
@@ -72,15 +73,24 @@ if [ -n "$window" ]; then
   done
   xdotool key --window "$window" F12
   sleep 0.5
+  title=$(xdotool getwindowname "$window")
+  [ "$title" = "Karom Zundi - captura guardada: karomzun-0003.png" ] ||
+    fail "F12: the title says '$title'"
   xdotool key --window "$window" F12
-  sleep 0.5
+  sleep 2
+  title=$(xdotool getwindowname "$window")
+  [ "$title" = "Karom Zundi" ] || fail "F12: 2 s later the title says '$title'"
   quit
-  for number in 0001 0003; do
-    [ "$(identify -format '%wx%h' "$work/data/karomzun-$number.png" 2>/dev/null)" = 640x480 ] ||
+  for number in 0003 0004; do
+    shot=$work/data/karomzun-$number.png
+    [ "$(identify -format '%wx%h' "$shot" 2>/dev/null)" = 640x480 ] ||
       fail "F12: no picture karomzun-$number.png"
+    [ "$(stat -c %s "$shot" 2>/dev/null || echo 0)" -lt 50000 ] ||
+      fail "F12: karomzun-$number.png is not compressed"
   done
+  [ -e "$work/data/karomzun-0001.png" ] && fail "F12 filled the gap karomzun-0001.png"
   [ -e "$work/linked.png" ] && fail "F12 wrote through the link karomzun-0002.png"
-  grep -q "karomzun-0003.png" "$work/out" || fail "F12: the file is not named on stdout"
+  grep -q "karomzun-0004.png" "$work/out" || fail "F12: the file is not named on stdout"
   [ -z "$(ls "$work/elsewhere")" ] || fail "--data: made here: $(ls "$work/elsewhere")"
 fi
 

@@ -32,6 +32,7 @@ class Recorder final : public host::Host, public recording::Listener {
   void console(int ch) override { inner_.console(ch); }
   void report_fatal(const std::string& line) override { inner_.report_fatal(line); }
   void awaiting_key(bool awaiting) override { inner_.awaiting_key(awaiting); }
+  void game_paused(bool paused) override { inner_.game_paused(paused); }
   bool folder_locked(std::string& error) override { return inner_.folder_locked(error); }
   void folder_unlocked() override { inner_.folder_unlocked(); }
   bool keep_files(std::span<const std::string_view> names, std::string& error) override {

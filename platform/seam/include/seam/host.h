@@ -57,6 +57,9 @@ class Host {
   // The game waits for a typed key and for nothing else (a name is being entered), or no longer
   // does. A host without a keyboard of its own can bring up an on-screen one meanwhile.
   virtual void awaiting_key(bool /*awaiting*/) {}
+  // A game stands paused and waits for P (its P key, or the player lost sight of it), or goes on.
+  // A host may say so outside the picture (the window's title).
+  virtual void game_paused(bool /*paused*/) {}
   // The program has taken its working folder's lock (files::Lock) to read and save the files it
   // keeps there. A host whose other copies of the program each work in a folder of their own
   // (the page's tabs, all keeping their files in the browser's storage) takes their common lock

@@ -75,6 +75,8 @@ class Machine final : public host::Host {
   const host::Frame& frame() const { return frame_; }
   // The program waits for a typed key and for nothing else.
   bool waits_for_key() const { return awaiting_key_; }
+  // A game stands paused and waits for P, as the host was told.
+  bool says_paused() const { return game_paused_; }
 
   // The program has ended, by exit() or by returning (status 0).
   bool ended() const { return ended_; }
@@ -90,6 +92,7 @@ class Machine final : public host::Host {
   void warp_pointer(int x, int y) override;
   void console(int ch) override;
   void awaiting_key(bool awaiting) override { awaiting_key_ = awaiting; }
+  void game_paused(bool paused) override { game_paused_ = paused; }
   [[noreturn]] void exit(int status) override;
 
  private:
@@ -111,6 +114,7 @@ class Machine final : public host::Host {
   std::string console_;
   host::Frame frame_{};
   bool awaiting_key_ = false;
+  bool game_paused_ = false;
   bool ended_ = false;
   int exit_status_ = 0;
 
