@@ -7,6 +7,7 @@ mergeInto(LibraryManager.library, {
     height: 480,
     canvas: null,
     context: null,
+    picture: null,      // the ImageData over the program's picture pixels
     typing: null,       // the hidden text field that brings up an on-screen keyboard
     typed: '',          // what the text field held after its last change
     fullscreen: null,   // the full-screen control for touch screens
@@ -327,8 +328,12 @@ mergeInto(LibraryManager.library, {
   // R, G, B, A bytes at `pixels`. The canvas keeps the rest.
   karom_page_show__deps: ['$karomPage'],
   karom_page_show: function(pixels, left, top, width, height) {
-    var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, karomPage.width * karomPage.height * 4);
-    var picture = new ImageData(bytes, karomPage.width, karomPage.height);
+    // The picture's view of the program's memory is made again only when the memory grew.
+    var picture = karomPage.picture;
+    if (!picture || picture.data.buffer !== HEAPU8.buffer || picture.data.byteOffset !== pixels) {
+      var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, karomPage.width * karomPage.height * 4);
+      picture = karomPage.picture = new ImageData(bytes, karomPage.width, karomPage.height);
+    }
     karomPage.context.putImageData(picture, 0, 0, left, top, width, height);
   },
 
