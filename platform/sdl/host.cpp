@@ -164,10 +164,15 @@ void report_fatal(const std::string& line) {
 bool ask(const std::string& question) {
   const SDL_MessageBoxButtonData buttons[] = {
       {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "S\u00ed"},
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
   };
-  const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, "Karom Zundi", question.c_str(),
-                               SDL_arraysize(buttons),     buttons, nullptr};
+  const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION,
+                               nullptr,
+                               "Karom Zundi asks",
+                               question.c_str(),
+                               SDL_arraysize(buttons),
+                               buttons,
+                               nullptr};
   int chosen = 0;
   return SDL_ShowMessageBox(&box, &chosen) == 0 && chosen == 1;
 }
