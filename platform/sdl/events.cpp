@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "screenshot.h"
+#include "sdl/screenshot.h"
 #include "seam/input.h"
 
 namespace sdl {

@@ -1,5 +1,5 @@
 // The screenshot key's picture file: numbered one past the highest, created only if absent.
-#include "screenshot.h"
+#include "sdl/screenshot.h"
 
 #include <algorithm>
 #include <cerrno>
