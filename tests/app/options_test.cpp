@@ -28,7 +28,7 @@ struct Taken {
   bool mute;
   std::string data_folder;
   std::string replay;
-  std::string world = "";
+  std::string world{};  // left out by the rows without --world
 };
 void PrintTo(const Taken& line, std::ostream* os) { *os << line.name; }
 
