@@ -5,6 +5,7 @@
 #include <string>
 
 #include "sdl/screenshot.h"
+#include "sdl/sight.h"
 #include "seam/input.h"
 
 namespace sdl {
@@ -85,16 +86,10 @@ void set_out_of_sight(bool hidden, Speaker* speaker) {
 }
 
 void window_changed(const SDL_WindowEvent& window, Screen& screen, Speaker* speaker) {
-  switch (window.event) {
-    case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_RESTORED:
-      set_out_of_sight(false, speaker);
-      screen.redraw_later();
-      break;
-    case SDL_WINDOWEVENT_MINIMIZED: set_out_of_sight(true, speaker); break;
-    default: break;
-  }
+  const Sight sight = sight_after(window);
+  if (sight == Sight::Unchanged) return;
+  set_out_of_sight(sight == Sight::OutOfSight, speaker);
+  if (sight == Sight::InSight) screen.redraw_later();
 }
 
 }  // namespace
