@@ -82,6 +82,17 @@ const Moment kMoments[] = {
        fs::create_directory("zundis.dat");
        p.hall_of_fame_from_the_menu();
      }},
+    {"hall-of-fame-unsaved",
+     [](Player& p) {
+       p.one_point_to_the_hall_of_fame();
+       p.m.type("Ana");
+       p.m.run_for(ms(100));
+       // The folder's lock cannot be taken for the save.
+       fs::remove("karomzun.lock");
+       fs::create_directory("karomzun.lock");
+       p.m.key(input::Key::Enter);
+       p.m.run_for(ms(300));
+     }},
     {"story-typing",
      [](Player& p) {
        p.menu();
