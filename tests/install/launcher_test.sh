@@ -4,9 +4,10 @@
 # display. The install holds no file that only a Debian package has. The launcher makes the
 # player's folder with the story in it, and the game says in one line that it has no display
 # and ends with status 1. The player's options are passed on, and a --data folder of theirs is
-# the one that gets the story (read as the game reads it, never from another option's value). The launcher goes on to the game when the folder is read-only or
-# its story a dangling link, writing nothing through the link; it ignores a relative
-# XDG_DATA_HOME, and refuses in one line when HOME is unset, having made nothing.
+# the one that gets the story (read as the game reads it, never from another option's value).
+# The launcher goes on to the game when the folder is read-only or its story a dangling link,
+# writing nothing through the link; it ignores a relative XDG_DATA_HOME, and refuses in one line
+# when HOME is unset, having made nothing.
 set -euo pipefail
 build=$1
 scratch=$(mktemp -d)

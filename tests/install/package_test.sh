@@ -2,11 +2,10 @@
 # Builds the .deb with cpack, under a umask that leaves files open to the group, and checks it as
 # Debian would: lintian finds no error and no warning; the file is named name_version_arch.deb;
 # it holds exactly the expected files, each folder and file open to all to read and none to
-# write but its owner, and it
-# depends on the libraries dpkg-shlibdeps finds and on the font packages; its manual page
-# renders without a warning and describes every option of --help; its AppStream metainfo and
-# its .desktop entry pass their validators, and the screenshot that the metainfo names is the
-# one in packaging/ at the size it says.
+# write but its owner, and it depends on the libraries dpkg-shlibdeps finds and on the font
+# packages; its manual page renders without a warning and describes every option of --help; its
+# AppStream metainfo and its .desktop entry pass their validators, and the screenshot that the
+# metainfo names is the one in packaging/ at the size it says.
 set -euo pipefail
 build=$1
 scratch=$(mktemp -d)
