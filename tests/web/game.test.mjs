@@ -6,7 +6,8 @@ import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
 import {GamePage, openSite, soundKept, until, within} from './support/page.mjs';
-import {figureIn, hallOfFameShown, menuShown, scoreABore, startGame, storedFiles} from './support/scene.mjs';
+import {figureIn, hallOfFameShown, menuShown, openMenu, scoreABore, startGame, storedFiles}
+  from './support/scene.mjs';
 
 // The hall of fame's table of names and scores, which its backdrop never reaches.
 const kTable = {left: 180, top: 145, right: 470, bottom: 410};
@@ -14,12 +15,6 @@ const kTable = {left: 180, top: 145, right: 470, bottom: 410};
 let site;
 before(async () => { site = await openSite(); });
 after(async () => { await site.close(); });
-
-async function openMenu(context) {
-  const game = await GamePage.open(context, site.url);
-  await game.pictureUntil(menuShown, 10000, 'menu');
-  return game;
-}
 
 function tableOf(picture) {
   const colours = [];
@@ -101,7 +96,7 @@ function checkSweep(run, changes, rate) {
 describe('game', () => {
   test('starts from the menu, and figures show up in the windows', async () => {
     const context = await site.browser.newContext();
-    const game = await openMenu(context);
+    const game = await openMenu(context, site.url);
     await startGame(game);
     const windows = new Set();
     await until(async () => {
@@ -116,7 +111,7 @@ describe('game', () => {
        async () => {
     const context = await site.browser.newContext();
     await soundKept(context);
-    const game = await openMenu(context);
+    const game = await openMenu(context, site.url);
     await startGame(game);
     const sound = () => within(game.page.evaluate(() => ({
       rate: window.karomRate, changes: window.karomChanges, runs: window.karomBlocks,
@@ -148,7 +143,7 @@ describe('game', () => {
 
   test('leaves the page answering its timers while the loop runs', async () => {
     const context = await site.browser.newContext();
-    const game = await openMenu(context);
+    const game = await openMenu(context, site.url);
     await startGame(game);
     for (let i = 0; i < 20; ++i) {
       const answer = game.page.evaluate(n => new Promise(done => setTimeout(() => done(n), 5)), i);
@@ -159,11 +154,11 @@ describe('game', () => {
 
   test('enters a score in the hall of fame, which survives a reload of the page', async () => {
     const context = await site.browser.newContext();
-    const fresh = await hallOfFame(await openMenu(context));
+    const fresh = await hallOfFame(await openMenu(context, site.url));
     await context.close();
 
     const kept = await site.browser.newContext();
-    let game = await openMenu(kept);
+    let game = await openMenu(kept, site.url);
     await startGame(game);
     await scoreABore(game);
     await game.click(100, 10);  // "ESC-Salir": the score goes into the hall of fame

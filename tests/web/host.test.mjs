@@ -6,7 +6,7 @@ import {after, before, describe, test} from 'node:test';
 
 import {GamePage, audioContextsKept, kPalette, openSite, openTouchContext, until, within}
   from './support/page.mjs';
-import {menuShown} from './support/scene.mjs';
+import {menuShown, openMenu} from './support/scene.mjs';
 
 const kBlack = 0;
 const kBlue = 1;
@@ -100,8 +100,7 @@ describe('picture in any window', () => {
 
   test('follows the browser zoom, the same size on the screen, never cropped', async () => {
     const context = await site.browser.newContext();
-    const game = await GamePage.open(context, site.url, {width: 1400, height: 1000});
-    await game.pictureUntil(menuShown, 10000, 'menu');
+    const game = await openMenu(context, site.url, {width: 1400, height: 1000});
     const cdp = await context.newCDPSession(game.page);
     for (const percent of [200, 300, 50, 100]) {
       // What Ctrl + and Ctrl - do: fewer CSS pixels in the same window, more device pixels to each.

@@ -5,8 +5,8 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {GamePage, openSite, until} from './support/page.mjs';
-import {hallOfFameShown, keptFiles, menuShown, scoreABore, startGame, storedFiles}
+import {openSite, until} from './support/page.mjs';
+import {hallOfFameShown, keptFiles, menuShown, openMenu, scoreABore, startGame, storedFiles}
   from './support/scene.mjs';
 
 const kYellow = 14;
@@ -17,12 +17,6 @@ const kEmptyNames = '---------- '.repeat(10);
 let site;
 before(async () => { site = await openSite(); });
 after(async () => { await site.close(); });
-
-async function openMenu(context) {
-  const game = await GamePage.open(context, site.url);
-  await game.pictureUntil(menuShown, 10000, 'menu');
-  return game;
-}
 
 // Plays a game that scores, ends it with "ESC-Salir" and enters `name` in the hall of fame.
 async function enterScore(game, name) {
@@ -56,8 +50,8 @@ function entriesOf(kept) {
 describe('hall of fame in storage', () => {
   test('two tabs that each enter a score, one after the other, keep both', async () => {
     const context = await site.browser.newContext();
-    const first = await openMenu(context);
-    const second = await openMenu(context);
+    const first = await openMenu(context, site.url);
+    const second = await openMenu(context, site.url);
     await enterScore(first, 'Primero');
     await storedFiles(first, 'Primero');
     await enterScore(second, 'Segundo');
@@ -88,7 +82,7 @@ describe('hall of fame in storage', () => {
           return setItem.apply(this, args);
         };
       });
-      const game = await openMenu(context);
+      const game = await openMenu(context, site.url);
       const before = await keptFiles(game);
       assert.equal(before['zundis.dat'], kEmptyNames);
       await game.page.evaluate(n => { window.karomWritesLeft = n; }, writes);
@@ -113,7 +107,7 @@ describe('hall of fame in storage', () => {
         get() { throw new DOMException('The operation is insecure.', 'SecurityError'); },
       });
     });
-    const game = await openMenu(context);
+    const game = await openMenu(context, site.url);
     assert.ok(noticeShown(await hallOfFame(game)), 'the hall of fame says that nothing is kept');
     await context.close();
   });
@@ -129,7 +123,7 @@ describe('hall of fame in storage', () => {
         return persist();
       };
     });
-    const game = await openMenu(context);
+    const game = await openMenu(context, site.url);
     await game.page.evaluate(() => {
       localStorage.clear();
       localStorage.setItem('karomzun/puntos.dat', '30000 ' + '0 '.repeat(9));

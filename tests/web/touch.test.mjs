@@ -5,9 +5,9 @@ import assert from 'node:assert/strict';
 import {createHash} from 'node:crypto';
 import {after, before, describe, test} from 'node:test';
 
-import {GamePage, audioContextsKept, openSite, openTouchContext, until, within} from './support/page.mjs';
-import {figureIn, hallOfFameShown, menuShown, pointerCentred, scoreABore, startGame, storedFiles}
-  from './support/scene.mjs';
+import {audioContextsKept, openSite, openTouchContext, until, within} from './support/page.mjs';
+import {figureIn, hallOfFameShown, menuShown, openMenu, pointerCentred, scoreABore, startGame,
+  storedFiles} from './support/scene.mjs';
 
 const kLandscape = {width: 844, height: 390};
 
@@ -61,8 +61,7 @@ describe('by touch', () => {
        async () => {
     const context = await openTouchContext(site.browser);
     await audioContextsKept(context);
-    const game = await GamePage.open(context, site.url, kLandscape);
-    await game.pictureUntil(menuShown, 10000, 'menu');
+    const game = await openMenu(context, site.url, kLandscape);
     await startGame(game, 'tap');
     await until(async () => (await game.audioStates()).join() === 'running', 5000,
                 'audio running after the first tap');
@@ -109,8 +108,7 @@ describe('by touch', () => {
 
   test('a touch that the browser takes over releases the button', async () => {
     const context = await openTouchContext(site.browser);
-    const game = await GamePage.open(context, site.url, kLandscape);
-    await game.pictureUntil(menuShown, 10000, 'menu');
+    const game = await openMenu(context, site.url, kLandscape);
     await startGame(game, 'tap');
     // A finger goes down on the sky and the browser takes the touch over.
     const cdp = await context.newCDPSession(game.page);
@@ -134,8 +132,7 @@ describe('by touch', () => {
   test('a hidden page pauses a game in progress and its sound; P goes on', async () => {
     const context = await openTouchContext(site.browser);
     await audioContextsKept(context);
-    const game = await GamePage.open(context, site.url, kLandscape);
-    await game.pictureUntil(menuShown, 10000, 'menu');
+    const game = await openMenu(context, site.url, kLandscape);
     await startGame(game, 'tap');
     await until(async () => (await game.audioStates()).join() === 'running', 5000, 'audio');
     await until(async () => figureIn(await game.picture()), 10000, 'the game under way');
@@ -166,8 +163,7 @@ describe('on-screen keyboard over the page', () => {
                                                       width: innerWidth, height: innerHeight});
       Object.defineProperty(window, 'visualViewport', {value: view});
     });
-    const game = await GamePage.open(context, site.url, kLandscape);
-    await game.pictureUntil(menuShown, 10000, 'menu');
+    const game = await openMenu(context, site.url, kLandscape);
     await game.page.evaluate(() => {
       Object.assign(visualViewport, {pageTop: 40, height: 150});
       visualViewport.dispatchEvent(new Event('resize'));
@@ -182,8 +178,7 @@ describe('on-screen keyboard over the page', () => {
 
 describe('full screen', () => {
   test('Alt+Enter switches the page to full screen and back, as on the desktop', async () => {
-    const game = await GamePage.open(await site.browser.newContext(), site.url);
-    await game.pictureUntil(menuShown, 10000, 'menu');
+    const game = await openMenu(await site.browser.newContext(), site.url);
     const fullscreen = () => within(game.page.evaluate(() => document.fullscreenElement !== null),
                                     5000, 'full screen');
     await game.press('Alt+Enter');
@@ -206,8 +201,7 @@ describe('full screen', () => {
     test(`a control for touch screens, outside the picture: ${shown ? 'shown' : 'none'} on ${name}`,
          async () => {
       const context = touch ? await openTouchContext(site.browser) : await site.browser.newContext();
-      const game = await GamePage.open(context, site.url, size);
-      await game.pictureUntil(menuShown, 10000, 'menu');
+      const game = await openMenu(context, site.url, size);
       const control = game.page.locator('#fullscreen');
       assert.equal(await control.isVisible(), shown);
       if (shown) {

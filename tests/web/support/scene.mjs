@@ -1,5 +1,5 @@
 // The game's screens as the page's tests read them from the picture, and the ways through them.
-import {until, within} from './page.mjs';
+import {GamePage, until, within} from './page.mjs';
 
 export const kBlack = 0;
 export const kSky = 1;
@@ -13,6 +13,13 @@ const kWindowCentres = [[135, 120], [505, 120], [135, 360], [505, 360]];
 
 // The main menu, its level label "Novato" in green.
 export function menuShown(picture) { return picture.count(kGreen, 370, 270, 590, 302) > 40; }
+
+// The game in a new page of `context` (GamePage.open's `size`), once it shows its menu.
+export async function openMenu(context, url, size) {
+  const game = await GamePage.open(context, url, size);
+  await game.pictureUntil(menuShown, 10000, 'menu');
+  return game;
+}
 
 // The game scene: the top bar, the sky and the red door.
 export function gameShown(picture) {
