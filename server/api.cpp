@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <ctime>
@@ -68,14 +69,17 @@ json submitted_json(const Entry& entry) {
               {"rank", entry.rank}};
 }
 
+bool is_level(int level) { return std::ranges::find(kLevels, level) != std::end(kLevels); }
+
+// The level that `text` names in a query; none when it names no level of the game.
+
 std::optional<int> level_of(const std::string& text) {
   int level = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), level);
-  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  for (const int known : kLevels) {
-    if (known == level) return level;
+  if (error != std::errc{} || end != text.data() + text.size() || !is_level(level)) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  return level;
 }
 
 // The address that sent `request`: the proxy's last hop when behind one.
@@ -121,7 +125,7 @@ void submit(const Api& api, const httplib::Request& request, httplib::Response& 
       std::fprintf(stderr, "karomzun-server: %s\n", verdict.why.c_str());
       return refuse(response, 500, "the replay could not be verified here");
   }
-  if (!level_of(std::to_string(verdict.level))) {
+  if (!is_level(verdict.level)) {
     return refuse(response, 422, "the replay was played at no level of this game");
   }
   // As in the game's own hall of fame, only a game that earned a place there has a name.
