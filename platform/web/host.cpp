@@ -75,6 +75,9 @@ class PageHost final : public host::Host {
   // A player who plays by touch gets the on-screen keyboard meanwhile.
   void awaiting_key(bool awaiting) override { karom_page_await_key(awaiting ? 1 : 0); }
 
+  // Outside the picture, as the window says it in its title.
+  void game_paused(bool paused) override { karom_page_paused(paused ? 1 : 0); }
+
   // The page's tabs share the game's files in the browser's storage.
   bool folder_locked(std::string& error) override { return storage_.lock(error); }
   void folder_unlocked() override { storage_.unlock(); }

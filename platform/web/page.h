@@ -12,6 +12,9 @@ void karom_page_open();
 int karom_page_take_event(int* values, char* name, int name_size);
 // The game waits for a typed key and for nothing else (1), or no longer (0).
 void karom_page_await_key(int awaited);
+// A game stands paused and waits for P (1), or goes on (0): the page's title and status line say
+// so.
+void karom_page_paused(int paused);
 // Shows the rectangle `width` x `height` at `left`, `top` of 640x480 pixels of R, G, B, A bytes;
 // the canvas keeps the rest.
 void karom_page_show(const std::uint32_t* pixels, int left, int top, int width, int height);

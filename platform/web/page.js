@@ -35,6 +35,10 @@ mergeInto(LibraryManager.library, {
     // Room the full-screen control needs beside or above the picture, in CSS pixels.
     controlRoom: 56,
     status: null,       // the page's status line
+    title: '',          // the page's title while no game stands paused
+    // What the title adds and the status line says while a game stands paused.
+    pausedTitle: ' - en pausa (P para seguir)',
+    pausedLine: 'En pausa (P para seguir)',
     noteGap: 8,         // CSS pixels between the status line and the picture or the window's edge
 
     // The picture pixel under a page point, whatever the canvas's size on the page.
@@ -283,6 +287,7 @@ mergeInto(LibraryManager.library, {
     karomPage.fullscreen = document.getElementById('fullscreen');
     karomPage.fullscreen.addEventListener('click', karomPage.toggleFullscreen);
     karomPage.status = document.getElementById('status');
+    karomPage.title = document.title;
     karomPage.fit();
     new MutationObserver(karomPage.fit).observe(karomPage.status, {childList: true, subtree: true,
                                                                    characterData: true});
@@ -308,6 +313,19 @@ mergeInto(LibraryManager.library, {
   // The program waits for a typed key and for nothing else (`awaited` 1), or no longer (0).
   karom_page_await_key__deps: ['$karomPage'],
   karom_page_await_key: function(awaited) { karomPage.keyAwaited = awaited !== 0; },
+
+  // A game stands paused and waits for P (`paused` 1), or goes on (0). The status line says it
+  // in place of any notice; once the game goes on, it clears what it said and nothing else.
+  karom_page_paused__deps: ['$karomPage'],
+  karom_page_paused: function(paused) {
+    var status = karomPage.status;
+    document.title = karomPage.title + (paused ? karomPage.pausedTitle : '');
+    if (paused) {
+      status.textContent = karomPage.pausedLine;
+    } else if (status.textContent === karomPage.pausedLine) {
+      status.textContent = '';
+    }
+  },
 
   // Fills `values` (kind, x, y, button, down) and `name` with the oldest input event; answers its
   // kind: 0 none, 1 key (its name as the browser gives it), 2 pointer move, 3 button, 4 the page
@@ -493,6 +511,7 @@ mergeInto(LibraryManager.library, {
     if (karomPage.audio) karomPage.audio.close().catch(function() {});
     karomPage.keyAwaited = false;
     karomPage.settleTyping();
+    document.title = karomPage.title;
     karomPage.canvas.style.cursor = 'auto';
     karomPage.context.fillStyle = '#000';
     karomPage.context.fillRect(0, 0, karomPage.width, karomPage.height);

@@ -1,5 +1,5 @@
 // A game on the page: it starts from the menu and its figures show up in the windows, its sweeps
-// sound whole and on time, the page
+// sound whole and on time, the page says outside the picture while it stands paused, the page
 // stays responsive while its loop runs, and a score entered in the hall of fame survives a
 // reload of the page, kept in the browser's storage in the two files' own formats.
 import assert from 'node:assert/strict';
@@ -138,6 +138,26 @@ describe('game', () => {
     assert.ok(silence > 3, `${silence} s of silence before`);
     // The first tone after the silence sounds as long after its time as the tones before it.
     assert.ok(Math.abs(checkSweep(afterSilence, changes, rate) - delay) <= kSentSlack * rate / 1000);
+    await context.close();
+  });
+
+  test('says outside the picture, in the title and the status line, while it stands paused by P',
+       async () => {
+    const context = await site.browser.newContext();
+    const game = await openMenu(context, site.url);
+    await startGame(game);
+    const said = async () => within(game.page.evaluate(() => [
+      document.title, document.querySelector('[role="status"]').textContent,
+    ]), 5000, 'title and status');
+    const kGoingOn = ['Karom Zundi', ''];
+    assert.deepEqual(await said(), kGoingOn);
+    await game.press('p');
+    const kPaused = ['Karom Zundi - en pausa (P para seguir)', 'En pausa (P para seguir)'];
+    await until(async () => JSON.stringify(await said()) === JSON.stringify(kPaused), 5000,
+                'the pause said');
+    await game.press('p');
+    await until(async () => JSON.stringify(await said()) === JSON.stringify(kGoingOn), 5000,
+                'the game going on');
     await context.close();
   });
 
