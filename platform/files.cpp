@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -421,9 +420,6 @@ bool recover(const Lock& lock, std::span<const std::string_view> names, std::str
 }
 
 bool replace(const Lock& lock, std::span<const Content> contents, std::string& error) {
-  // A file-size limit (a shell's ulimit -f) would end the program at the first write beyond it;
-  // ignored, it makes that write fail with EFBIG, and the save fails as on a full disk.
-  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string_view> names;
   for (const Content& content : contents) names.push_back(content.name);
   const std::vector<Place> places = places_of(names);

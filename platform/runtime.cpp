@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 
@@ -78,6 +79,10 @@ void after_host_call() {
 namespace host {
 
 void attach(Host& host) {
+  // A file-size limit (a shell's ulimit -f) would end the run at the first write beyond it;
+  // ignored, that write fails with EFBIG, and a save, a kept replay or a screenshot fails as on
+  // a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
   attached = &host;
   quit_requested = false;
   pause_wanted = false;

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -805,6 +806,24 @@ TEST_F(FailedSave, WhenTheDiskIsFull) {
   });
   expect_old_files_kept(result);
   EXPECT_NE(result.said.find("File too large"), std::string::npos) << result.said;
+}
+
+// Under the same limit, a file that the run writes before its save (the game's replay is kept as
+// the game ends) fails to grow as the save does, and the run goes on to its save.
+TEST_F(FailedSave, WhenTheDiskIsFullBeforeTheSave) {
+  const Outcome result = run(true, [] {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit small{8, limit.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const bool written =
+        static_cast<bool>(std::ofstream("last.kzr") << std::string(64, 'x') << std::flush);
+    std::string loaded = start_and_save();
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    return written ? "the write went beyond the limit" : loaded;
+  });
+  expect_old_files_kept(result);
+  EXPECT_EQ(result.table, kOldTable);
 }
 
 TEST_F(FailedSave, IntoAReadOnlyDirectory) {
