@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "recording/recording.h"
 #include "replay/file.h"
 #include "replay/verify.h"
 #include "replay/watcher.h"
@@ -65,13 +64,7 @@ int watch_command(const char* program, const char* path, host::Host& screen) {
   if (const auto* refusal = std::get_if<Refusal>(&checked)) return fail(program, refusal->reason);
   const Replay& replay = std::get<Replay>(checked);
   Watcher watcher(replay, screen);
-  try {
-    const Verdict verdict = play_back(replay, watcher);
-    if (!verdict.ok) return fail(program, verdict.reason);
-    watcher.hold();
-  } catch (const Stopped&) {
-  }
-  recording::listen(nullptr);
+  play_back(replay, watcher);  // the watcher ends the program itself
   return 0;
 }
 

@@ -2,6 +2,7 @@
 #include "replay/player.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace replay {
 
@@ -9,9 +10,9 @@ Player::Player(const Replay& replay) : replay_(replay) {}
 
 bool Player::take_turn() {
   before_turn(clock_);
-  if (turn_ >= replay_.outcome.turns) throw Broken{"the replay ends before its game does"};
-  if (clock_ - start_clock_ > kMaxMicros) throw Broken{"the replay's game runs too long"};
-  if (turn_ - last_advance_ > kMaxStillTurns) throw Broken{"the replay's clock stands still"};
+  if (turn_ >= replay_.outcome.turns) fail(Broken{"the replay ends before its game does"});
+  if (clock_ - start_clock_ > kMaxMicros) fail(Broken{"the replay's game runs too long"});
+  if (turn_ - last_advance_ > kMaxStillTurns) fail(Broken{"the replay's clock stands still"});
   bool advance = false;
   for (; next_step_ < replay_.steps.size() && replay_.steps[next_step_].turn == turn_;
        ++next_step_) {
@@ -28,6 +29,17 @@ bool Player::take_turn() {
   }
   return advance;
 }
+
+void Player::exit(int status) {
+  end(Exited{status});
+  std::abort();  // end() does not come back
+}
+
+void Player::finish(const Finished& end) { throw end; }
+
+void Player::fail(const Broken& broken) { throw broken; }
+
+void Player::end(const Exited& exited) { throw exited; }
 
 void Player::end_turn() {
   frames_.after_turn(turn_, clock_);
@@ -57,7 +69,7 @@ void Player::sleep_until(host::Micros deadline) {
 
 void Player::game_begins(int level, std::span<const record::Row> /*table*/) {
   if (begun_ || level != replay_.start.level) {
-    throw Broken{"the game played back did not begin where its replay does"};
+    fail(Broken{"the game played back did not begin where its replay does"});
   }
   begun_ = true;
   start_clock_ = clock_;
@@ -68,9 +80,9 @@ void Player::game_begins(int level, std::span<const record::Row> /*table*/) {
 
 void Player::game_ends(int score, std::string_view name) {
   if (turn_ != replay_.outcome.turns || next_step_ != replay_.steps.size()) {
-    throw Broken{"the game played back ended before its replay does"};
+    fail(Broken{"the game played back ended before its replay does"});
   }
-  throw Finished{score, std::string(name), frames_.value()};
+  finish(Finished{score, std::string(name), frames_.value()});
 }
 
 }  // namespace replay

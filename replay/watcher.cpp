@@ -2,6 +2,8 @@
 #include "replay/watcher.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "seam/input.h"
 
@@ -40,7 +42,7 @@ void Watcher::before_turn(host::Micros clock) {
   clock_ = clock;
   screen_.poll(screen_.now());
   for (;;) {
-    if (stop_) throw Stopped{};
+    if (stop_) leave(0);
     if (paused_) {
       screen_.sleep_until(screen_.now() + kLook);
       anchor(clock_);
@@ -90,9 +92,24 @@ bool Watcher::heard(const recording::Input& input) {
   return true;
 }
 
-void Watcher::hold() {
+void Watcher::hold(int status) {
   screen_.speaker(screen_.now(), 0);
   while (!stop_) screen_.sleep_until(screen_.now() + kLook);
+  leave(status);
 }
+
+void Watcher::leave(int status) {
+  screen_.exit(status);
+  std::abort();  // a host's exit() does not come back
+}
+
+void Watcher::finish(const Finished& /*end*/) { hold(0); }
+
+void Watcher::fail(const Broken& broken) {
+  std::fprintf(stderr, "karomzun: %s\n", broken.reason.c_str());
+  hold(1);
+}
+
+void Watcher::end(const Exited& exited) { leave(exited.status); }
 
 }  // namespace replay

@@ -10,8 +10,8 @@ namespace replay {
 // "PROGRAM: REASON" on standard error and answers 1.
 int verify_command(const char* program, const char* path);
 
-// Shows the replay's game on `screen` (see watcher.h), then its last picture until the watcher
-// ends it: 0. A replay that cannot be played is told as by verify_command: 1. Nothing is saved.
+// Shows the replay's game on `screen` and ends the program there (see watcher.h). A replay that
+// cannot be played is told as by verify_command: 1. Nothing is saved.
 int watch_command(const char* program, const char* path, host::Host& screen);
 
 }  // namespace replay

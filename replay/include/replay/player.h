@@ -12,7 +12,8 @@
 
 namespace replay {
 
-// How a game played back ended: thrown out of the game by the host.
+// How a game played back ended: thrown out of the game by the host, unless the host ends there
+// itself (see finish()).
 struct Finished {
   int score;
   std::string name;
@@ -38,7 +39,7 @@ class Player : public host::Host, public recording::Listener {
   void present(const host::Frame& /*frame*/, bool /*urgent*/) override {}
   void speaker(host::Micros /*at*/, int /*hz*/) override {}
   void warp_pointer(int /*x*/, int /*y*/) override {}
-  [[noreturn]] void exit(int status) override { throw Exited{status}; }
+  [[noreturn]] void exit(int status) override;
 
   // Input from a real host never reaches the game played back.
   bool heard(const recording::Input& /*input*/) override { return true; }
@@ -48,6 +49,10 @@ class Player : public host::Host, public recording::Listener {
  protected:
   // Called at the start of every turn with the game's clock; a watching host waits there.
   virtual void before_turn(host::Micros /*clock*/) {}
+  // How the game played back ends, never going back into it: by default each is thrown.
+  [[noreturn]] virtual void finish(const Finished& end);
+  [[noreturn]] virtual void fail(const Broken& broken);
+  [[noreturn]] virtual void end(const Exited& exited);
 
  private:
   // Hands the game this turn's input; true when the clock moves on at it.

@@ -3,15 +3,14 @@
 // to the watcher, never to the game played back.
 //
 // Keys: Space or P pauses and goes on; 1, 2, 4 and 8 set the speed, Right and Left double and
-// halve it; Escape or Q ends the watching, as does closing the window.
+// halve it; Escape or Q ends the watching, as does closing the window. At its end the game's last
+// picture stays until then; the watching ends the program through the screen, with status 0, or
+// 1 (said on stderr) when the replay cannot be played to its end.
 #pragma once
 
 #include "replay/player.h"
 
 namespace replay {
-
-// Thrown out of the game when the watcher asks for the end.
-struct Stopped {};
 
 class Watcher final : public Player {
  public:
@@ -21,11 +20,11 @@ class Watcher final : public Player {
   void speaker(host::Micros at, int hz) override;
   bool heard(const recording::Input& input) override;
 
-  // Shows the last picture until the watcher asks for the end.
-  void hold();
-
  protected:
   void before_turn(host::Micros clock) override;
+  [[noreturn]] void finish(const Finished& end) override;
+  [[noreturn]] void fail(const Broken& broken) override;
+  [[noreturn]] void end(const Exited& exited) override;
 
  private:
   // The screen's time at which the game's clock reaches `clock`.
@@ -33,6 +32,9 @@ class Watcher final : public Player {
   // From now on the game's time runs from `clock` at the screen's present moment.
   void anchor(host::Micros clock);
   void set_speed(int speed);
+  // Shows the last picture until the watcher asks for the end, then ends with `status`.
+  [[noreturn]] void hold(int status);
+  [[noreturn]] void leave(int status);
 
   host::Host& screen_;
   int speed_ = 1;
