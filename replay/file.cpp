@@ -120,6 +120,17 @@ class Reader {
     for (int i = 0; i < size; ++i) v |= static_cast<std::uint64_t>(byte()) << (8 * i);
     return v;
   }
+  // A line of text without a 0 in it.
+  std::string notice() {
+    const std::uint64_t length = count(kMaxNoticeLength, "characters in a notice");
+    std::string s;
+    for (std::uint64_t i = 0; i < length; ++i) {
+      const std::uint8_t c = byte();
+      if (c == 0) fail("the replay holds a notice the game cannot show");
+      s.push_back(static_cast<char>(c));
+    }
+    return s;
+  }
   // A name as the hall of fame takes it: at most ten characters, none of them 0 or a blank.
   std::string name() {
     const std::uint64_t length = count(kMaxNameLength, "characters in a name");
@@ -169,6 +180,8 @@ void write_start(Writer& out, const Start& s) {
     out.signed_varint(v);
   }
   out.byte(s.pause_wanted ? 1 : 0);
+  out.signed_varint(s.backdrop_phase);
+  out.text(s.notice);
 }
 
 Mouse read_mouse(Reader& in) {
@@ -214,6 +227,9 @@ Start read_start(Reader& in) {
   const std::uint8_t sight = in.byte();
   if (sight > 1) in.fail("the replay holds an impossible sight");
   s.pause_wanted = sight == 1;
+  read_into(in, s.backdrop_phase, std::numeric_limits<std::int16_t>::min(),
+            std::numeric_limits<std::int16_t>::max(), "backdrop phase");
+  s.notice = in.notice();
   return s;
 }
 

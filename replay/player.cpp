@@ -67,8 +67,12 @@ void Player::sleep_until(host::Micros deadline) {
   end_turn();
 }
 
-void Player::game_begins(int level, std::span<const record::Row> /*table*/) {
-  if (begun_ || level != replay_.start.level) {
+// The caller has given the game what the replay says it carried from before.
+void Player::game_begins(int level, std::span<const record::Row> /*table*/,
+                         const record::Carried& carried) {
+  const std::string notice = carried.notice == nullptr ? "" : carried.notice;
+  if (begun_ || level != replay_.start.level ||
+      carried.backdrop_phase != replay_.start.backdrop_phase || notice != replay_.start.notice) {
     fail(Broken{"the game played back did not begin where its replay does"});
   }
   begun_ = true;

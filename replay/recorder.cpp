@@ -72,13 +72,16 @@ bool Recorder::heard(const recording::Input& input) {
   return false;
 }
 
-void Recorder::game_begins(int level, std::span<const record::Row> table) {
+void Recorder::game_begins(int level, std::span<const record::Row> table,
+                           const record::Carried& carried) {
   replay_ = Replay{kRules, recording::capture(clock_), {}, {}};
   replay_.start.level = level;
   replay_.start.seed = inner_.wall_clock();
   for (std::size_t i = 0; i < replay_.start.table.size() && i < table.size(); ++i) {
     replay_.start.table[i] = {table[i].name, static_cast<std::int16_t>(table[i].score)};
   }
+  replay_.start.backdrop_phase = carried.backdrop_phase;
+  replay_.start.notice = carried.notice == nullptr ? "" : carried.notice;
   pointer_x_ = replay_.start.mouse.x;
   pointer_y_ = replay_.start.mouse.y;
   turn_ = 0;

@@ -8,8 +8,10 @@
 
 #include "charsets/cp437.h"
 #include "charsets/utf8.h"
+#include "grafico.h"
 #include "juego.h"
 #include "karomzun.h"
+#include "lista.h"
 #include "recording/recording.h"
 #include "replay/file.h"
 #include "replay/player.h"
@@ -48,8 +50,13 @@ Verdict play_back(const Replay& replay, Player& player) {
     row.name.copy(tabla[i].nombre, sizeof tabla[i].nombre - 1);
     tabla[i].puntuacion = row.score;
   }
+  // Kept for the whole process, as the game keeps the notice it is given.
+  static std::string aviso;
+  aviso = replay.start.notice;
   try {
     arranca();
+    pon_fase_de_fondo(replay.start.backdrop_phase);
+    avisa(aviso.empty() ? nullptr : aviso.c_str());
     juego(replay.start.level, tabla);
   } catch (const Finished& end) {
     const Outcome& recorded = replay.outcome;

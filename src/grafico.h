@@ -34,4 +34,8 @@ void pinta_no();
 // Hall-of-fame and story backdrops.
 void entorno_puntuaciones();
 void fondopuntuaciones();
+// The phase of the hall of fame's backdrop, which goes on from one showing to the next; put back
+// when a recorded game is played again.
+int fase_de_fondo();
+void pon_fase_de_fondo(int fase);
 void pinta_historia();

@@ -129,7 +129,7 @@ int entra_en_lista(jugador* jugadores, int puntos) {
 void empieza_grabacion(int nivel, const jugador* jugadores) {
   record::Row filas[kNumJugadores];
   for (int i = 0; i < kNumJugadores; ++i) filas[i] = {jugadores[i].nombre, jugadores[i].puntuacion};
-  record::game_begins(nivel, filas);
+  record::game_begins(nivel, filas, {fase_de_fondo(), aviso_pendiente()});
 }
 
 }  // namespace

@@ -144,6 +144,8 @@ void muestra_sin_sitio(const jugador* jugadores) {
 
 void avisa(const char* aviso) { aviso_guardado = aviso; }
 
+const char* aviso_pendiente() { return aviso_guardado; }
+
 void dice(const char* aviso) {
   gfx::setfillstyle(1, 0);
   gfx::bar(0, kAvisoY - 2, gfx::kWidth - 1, gfx::kHeight - 1);

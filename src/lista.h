@@ -25,6 +25,8 @@ void muestra_sin_sitio(const jugador* jugadores);
 // Keeps the line that the hall of fame shows at its foot from now on, saying why the table may
 // not be saved; nullptr for none.
 void avisa(const char* aviso);
+// That line, or nullptr when none is kept.
+const char* aviso_pendiente();
 // Says `aviso` at the foot of the hall of fame showing now, in place of that line, and keeps it
 // in sight, the backdrop going on, for two seconds or until a key or a click. The key is taken
 // and a click waited out, so that neither acts on the screen that follows.

@@ -27,6 +27,8 @@ replay::Replay a_game() {
   r.start.keys = {{13, 0x1C}, {0, 72}};
   r.start.pending_scan = 80;
   r.start.styles = {4, 1, 3, 8, 3};
+  r.start.backdrop_phase = 37;
+  r.start.notice = "No se ha podido guardar la puntuaci\xA2n";
   r.steps = {{0, Kind::Move, -3, 7},    {0, Kind::Advance, 0, 0}, {5, Kind::Button, 0, 0},
              {9, Kind::Key, 26, 0},     {9, Kind::Type, 0xE9, 0}, {40, Kind::Hidden, 1, 0},
              {41, Kind::Advance, 0, 0}, {300, Kind::Quit, 0, 0}};
@@ -125,6 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
                 kAsWritten, true, "the replay holds an impossible pointer position"},
         Hostile{"move_far_away", [](replay::Replay& r) { r.steps[0].a = 1 << 20; }, kAsWritten,
                 true, "the replay holds an impossible pointer move"},
+        Hostile{"notice_with_a_zero",
+                [](replay::Replay& r) { r.start.notice = std::string("No se\0puede", 11); },
+                kAsWritten, true, "the replay holds a notice the game cannot show"},
         Hostile{"score_beyond_the_game", [](replay::Replay& r) { r.outcome.score = 40000; },
                 kAsWritten, true, "the replay holds an impossible score"}),
     ByName{});

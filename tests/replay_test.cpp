@@ -58,6 +58,7 @@ class Recorded : public Scenario {
   ~Recorded() override { recording::listen(nullptr); }
 
   const replay::Replay& play_a_game();
+  const std::vector<replay::Replay>& games() const { return games_; }
 
   // What karomzun-verify says of `r`, written to a file of the test's folder.
   Said verify(const replay::Replay& r) {
@@ -94,6 +95,30 @@ TEST_F(Recorded, GameWithHitsAndNameVerifiesToWhatWasSeen) {
   EXPECT_EQ(verified.status, 0);
   EXPECT_EQ(verified.out, "level: 15\nscore: " + std::to_string(game.outcome.score) +
                               "\nname: ANA\nframes: " + hex(game.outcome.frames) + "\n");
+}
+
+// A game started by "SI" after the first carries from it what the hall of fame shows (its
+// backdrop's phase); both games play again as they were seen.
+TEST_F(Recorded, GamesAfterTheReplayQuestionVerifyToo) {
+  sim::Machine& m = start_recorded();
+  play_script(m, kRecordedGames[0]);
+  for (const char* name : {"EVA", "LUZ"}) {
+    m.run_for(seconds(2));
+    m.key(input::Key::Enter);  // SI
+    m.run_for(seconds(2));
+    click_windows(m, static_cast<unsigned>(name[0]), seconds(600));
+    ASSERT_TRUE(m.waits_for_key());
+    m.type(name);
+    m.key(input::Key::Enter);
+    m.run_for(seconds(1));
+  }
+  ASSERT_EQ(games().size(), 3U);
+  for (const replay::Replay& game : games()) {
+    const Said verified = verify(game);
+    EXPECT_EQ(verified.status, 0) << verified.err;
+    EXPECT_EQ(verified.out, "level: 15\nscore: " + std::to_string(game.outcome.score) + "\nname: " +
+                                game.outcome.name + "\nframes: " + hex(game.outcome.frames) + "\n");
+  }
 }
 
 // A recorded game changed as a forger or a broken file would change it.

@@ -92,8 +92,8 @@ void FrameHash::after_turn(std::uint64_t turn, host::Micros now) {
 
 }  // namespace recording
 
-void record::game_begins(int level, std::span<const Row> table) {
-  if (recording::Listener* l = recording::listener()) l->game_begins(level, table);
+void record::game_begins(int level, std::span<const Row> table, const Carried& carried) {
+  if (recording::Listener* l = recording::listener()) l->game_begins(level, table, carried);
 }
 
 void record::game_ends(int score, const char* name) {

@@ -47,8 +47,18 @@ void entorno_puntuaciones() {
   gfx::outtextxy(185, 90, "LOS MEJORES ZUNDIS");
 }
 
+namespace {
+
+// The backdrop's phase, which goes on from one showing of the hall of fame to the next.
+std::int16_t radio = 0;
+
+}  // namespace
+
+int fase_de_fondo() { return radio; }
+
+void pon_fase_de_fondo(int fase) { radio = static_cast<std::int16_t>(fase); }
+
 void fondopuntuaciones() {
-  static std::int16_t radio = 0;
   gfx::setcolor(0);
   pinta_cambiantes(radio);
   radio = static_cast<std::int16_t>(radio + 1);

@@ -60,15 +60,7 @@ void play_script(sim::Machine& m, const Script& script) {
     m.type("p");
   }
   if (script.player == nullptr && script.esc_after == 0) return only_move(m);
-  const host::Micros end = m.time() + (script.player == nullptr ? script.esc_after : seconds(600));
-  unsigned seed = script.seed;
-  while (!m.waits_for_key() && m.time() < end) {
-    seed = seed * 1103515245U + 12345U;
-    const auto* v = kVentanas[(seed >> 16U) % 4];
-    m.move(v[0] + static_cast<int>((seed >> 8U) % 21) - 10, v[1]);
-    m.run_for(ms(37 + (seed >> 20U) % 200));
-    click(m, v[0] + static_cast<int>((seed >> 8U) % 21) - 10, v[1], ms(20 + (seed >> 12U) % 90));
-  }
+  click_windows(m, script.seed, script.player == nullptr ? script.esc_after : seconds(600));
   if (script.player == nullptr) {
     m.key(Key::Escape);
   } else {
@@ -76,4 +68,15 @@ void play_script(sim::Machine& m, const Script& script) {
     m.key(Key::Enter);
   }
   m.run_for(seconds(1));
+}
+
+void click_windows(sim::Machine& m, unsigned seed, host::Micros limit) {
+  const host::Micros end = m.time() + limit;
+  while (!m.waits_for_key() && m.time() < end) {
+    seed = seed * 1103515245U + 12345U;
+    const auto* v = kVentanas[(seed >> 16U) % 4];
+    m.move(v[0] + static_cast<int>((seed >> 8U) % 21) - 10, v[1]);
+    m.run_for(ms(37 + (seed >> 20U) % 200));
+    click(m, v[0] + static_cast<int>((seed >> 8U) % 21) - 10, v[1], ms(20 + (seed >> 12U) % 90));
+  }
 }

@@ -17,6 +17,9 @@ struct Script {
 
 // Plays the script on `m`, which runs the whole program from its start.
 void play_script(sim::Machine& m, const Script& script);
+// In a game: clicks at uneven moments (from `seed`) on the four windows until the game waits for
+// a name or `limit` has passed.
+void click_windows(sim::Machine& m, unsigned seed, host::Micros limit);
 
 // The games kept as the suite's recorded replays (tests/replays).
 extern const Script kRecordedGames[4];

@@ -12,8 +12,15 @@ struct Row {
   int score;
 };
 
-// A game at `level` begins, against the hall of fame `table`.
-void game_begins(int level, std::span<const Row> table);
+// What the game keeps from one game to the next that a game shows: the phase of the hall of
+// fame's backdrop, and the notice at its foot (nullptr: none).
+struct Carried {
+  int backdrop_phase;
+  const char* notice;
+};
+
+// A game at `level` begins, against the hall of fame `table`, with `carried` from before it.
+void game_begins(int level, std::span<const Row> table, const Carried& carried);
 // The game has ended with `score`, and with the name entered in the hall of fame for it (empty
 // when it earned no place); what follows (saving the entry) is no longer part of it.
 void game_ends(int score, const char* name);

@@ -23,6 +23,7 @@ inline constexpr std::uint64_t kMaxStillTurns = 1ULL << 16;
 inline constexpr int kRows = 10;
 inline constexpr std::size_t kMaxNameLength = 10;
 inline constexpr std::size_t kMaxKeys = 15;
+inline constexpr std::size_t kMaxNoticeLength = 80;
 
 // A row of the hall of fame as the game holds it: the name in code page 437.
 struct Row {
@@ -76,6 +77,10 @@ struct Start {
   int pending_scan = -1;
   Styles styles;
   bool pause_wanted = false;  // the game went out of sight and has not looked since
+  // What the game carried from the game before: the phase of the hall of fame's backdrop, and
+  // the notice at its foot (code page 437; empty: none).
+  int backdrop_phase = 0;
+  std::string notice;
 
   bool operator==(const Start&) const = default;
 };

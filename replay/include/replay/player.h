@@ -43,7 +43,8 @@ class Player : public host::Host, public recording::Listener {
 
   // Input from a real host never reaches the game played back.
   bool heard(const recording::Input& /*input*/) override { return true; }
-  void game_begins(int level, std::span<const record::Row> table) override;
+  void game_begins(int level, std::span<const record::Row> table,
+                   const record::Carried& carried) override;
   void game_ends(int score, std::string_view name) override;
 
  protected:

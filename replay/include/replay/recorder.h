@@ -42,7 +42,8 @@ class Recorder final : public host::Host, public recording::Listener {
   [[noreturn]] void exit(int status) override;
 
   bool heard(const recording::Input& input) override;
-  void game_begins(int level, std::span<const record::Row> table) override;
+  void game_begins(int level, std::span<const record::Row> table,
+                   const record::Carried& carried) override;
   void game_ends(int score, std::string_view name) override;
 
  private:

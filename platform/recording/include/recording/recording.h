@@ -30,7 +30,8 @@ class Listener {
   // A host reported `input`. True when the listener takes it: the game then sees it only if
   // the listener delivers it.
   virtual bool heard(const Input& input) = 0;
-  virtual void game_begins(int level, std::span<const record::Row> table) = 0;
+  virtual void game_begins(int level, std::span<const record::Row> table,
+                           const record::Carried& carried) = 0;
   virtual void game_ends(int score, std::string_view name) = 0;
 };
 
