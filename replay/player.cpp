@@ -50,7 +50,7 @@ void Player::end_turn() {
 void Player::poll(host::Micros /*calm_until*/) {
   if (!begun_) return;
   if (take_turn()) {
-    clock_ = std::max(clock_, recording::next_change());
+    clock_ = std::max(clock_, recording::next_change(clock_));
     last_advance_ = turn_;
   }
   end_turn();

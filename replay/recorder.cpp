@@ -22,11 +22,25 @@ std::int64_t Recorder::wall_clock() {
   return recording_ ? replay_.start.seed : inner_.wall_clock();
 }
 
+// A game's replay is kept once the game has saved its entry and asks the machine again: it must
+// never take the place that the hall of fame's save needs.
+void Recorder::keep_finished() {
+  if (!finished_) return;
+  const Replay game = std::move(*finished_);
+  finished_.reset();
+  keep_(game);
+}
+
+// A rest that ends at the next change ends when the real clock reaches it, as the game's clock
+// moves on then; a shorter one (the game may be busy) is as long on the real clock.
 void Recorder::poll(host::Micros calm_until) {
+  keep_finished();
+  const bool busy = calm_until < recording::next_change(clock_);
   in_turn_ = true;
-  inner_.poll(calm_until);
+  inner_.poll(busy ? inner_.now() + (calm_until - clock_) : calm_until);
   in_turn_ = false;
-  const host::Micros change = recording::next_change();
+  // The input just taken in may have changed when the next change comes.
+  const host::Micros change = recording::next_change(clock_);
   if (change <= inner_.now()) {
     clock_ = std::max(clock_, change);
     if (recording_) replay_.steps.push_back({turn_, Kind::Advance, 0, 0});
@@ -36,6 +50,7 @@ void Recorder::poll(host::Micros calm_until) {
 
 // The wait lasts as long on the real clock as the game asked for on its own.
 void Recorder::sleep_until(host::Micros deadline) {
+  keep_finished();
   in_turn_ = true;
   inner_.sleep_until(deadline + (inner_.now() - clock_));
   in_turn_ = false;
@@ -44,6 +59,7 @@ void Recorder::sleep_until(host::Micros deadline) {
 }
 
 void Recorder::exit(int status) {
+  keep_finished();
   inner_.exit(status);
   std::abort();  // a host's exit() does not come back
 }
@@ -94,7 +110,7 @@ void Recorder::game_ends(int score, std::string_view name) {
   if (!recording_) return;
   recording_ = false;
   replay_.outcome = {turn_, score, std::string(name), frames_.value()};
-  keep_(replay_);
+  finished_ = std::move(replay_);
 }
 
 }  // namespace replay

@@ -73,7 +73,10 @@ void restore(const replay::Start& start, host::Micros now) {
   runtime::set_hidden(start.pause_wanted);
 }
 
-host::Micros next_change() { return std::min(ticks::next_due(), mouse::next_release()); }
+host::Micros next_change(host::Micros now) {
+  const host::Micros release = mouse::next_release();
+  return release > now ? std::min(ticks::next_due(), release) : ticks::next_due();
+}
 
 void FrameHash::after_turn(std::uint64_t turn, host::Micros now) {
   if (ticks::next_due() > now) return;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "recording/recording.h"
@@ -19,7 +20,7 @@ namespace replay {
 
 class Recorder final : public host::Host, public recording::Listener {
  public:
-  // `keep` is handed each game when it has ended.
+  // `keep` is handed each game once it has ended and the program asks the machine again.
   Recorder(host::Host& inner, std::function<void(const Replay&)> keep);
 
   host::Micros now() override { return clock_; }
@@ -48,6 +49,7 @@ class Recorder final : public host::Host, public recording::Listener {
 
  private:
   void end_turn();
+  void keep_finished();
 
   host::Host& inner_;
   std::function<void(const Replay&)> keep_;
@@ -56,6 +58,7 @@ class Recorder final : public host::Host, public recording::Listener {
   bool in_turn_ = false;
   bool recording_ = false;
   Replay replay_;
+  std::optional<Replay> finished_;  // to be kept at the next poll or wait
   std::uint64_t turn_ = 0;
   int pointer_x_ = 0;  // where the last move recorded left the pointer
   int pointer_y_ = 0;

@@ -47,9 +47,9 @@ replay::Start capture(host::Micros now);
 // Puts back the state captured in `start`, as at `now`.
 void restore(const replay::Start& start, host::Micros now);
 
-// The next moment at which a poll's answers change without input: a tick, or the end of a
-// button's shortest press.
-host::Micros next_change();
+// The next moment after `now` at which a poll's answers change without input: a tick, or the end
+// of a button's shortest press (one already past waits for the next read of the buttons).
+host::Micros next_change(host::Micros now);
 
 // A hash of the picture and the pointer at every turn at which a tick falls due.
 class FrameHash {
