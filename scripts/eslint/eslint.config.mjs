@@ -38,7 +38,7 @@ export default [
   },
   {
     // The world hall of fame beside the picture: a plain script of the page.
-    files: ['platform/web/world.js'],
+    files: ['platform/web/world.js', 'platform/web/replays.js'],
     languageOptions: {sourceType: 'script', globals: {...globals.browser}},
   },
   {

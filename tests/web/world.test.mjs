@@ -98,7 +98,7 @@ describe('world hall of fame', () => {
     assert.deepEqual(await rows(page), novato.map(entry => [String(entry.rank), entry.name, entry.score]));
     assert.equal(await page.textContent('#world caption'), 'Novato, de siempre');
     assert.equal(await page.$$eval('#world thead th[scope="col"]:not([hidden])', cells => cells.length),
-                 4, 'no column to watch without a player of replays');
+                 5, 'a column to watch each entry with the page\'s player of replays');
 
     // The levels are a group of radio buttons: the arrows move along them.
     await page.focus('input[name="world-level"][value="15"]');
