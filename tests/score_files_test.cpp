@@ -808,8 +808,8 @@ TEST_F(FailedSave, WhenTheDiskIsFull) {
   EXPECT_NE(result.said.find("File too large"), std::string::npos) << result.said;
 }
 
-// Under the same limit, a file that the run writes before its save (the game's replay is kept as
-// the game ends) fails to grow as the save does, and the run goes on to its save.
+// Under the same limit, a file that the run writes before any save (a screenshot, a kept replay)
+// fails to grow as the save does, and the run goes on to its save.
 TEST_F(FailedSave, WhenTheDiskIsFullBeforeTheSave) {
   const Outcome result = run(true, [] {
     rlimit limit{};
