@@ -1,7 +1,8 @@
 // The world hall of fame beside the picture, with the real karomzun-server of the native build
 // serving the page (--site) and proving games made on the sim host: the tables per level and
-// period, reached by keyboard, a game sent once the player said so (asked once), and the page
-// of a static server that names no world, which shows none.
+// period, reached by keyboard; a game sent only once the player said so (asked once), with its
+// rank; an entry of the table watched on a phone; and the page of a static server that names no
+// world, which shows none.
 import assert from 'node:assert/strict';
 import {execFileSync, spawn} from 'node:child_process';
 import {mkdirSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
@@ -11,7 +12,8 @@ import {after, before, describe, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
 import {chromium} from 'playwright-core';
 
-import {kSite, openSite, until} from './support/page.mjs';
+import {GamePage, kSite, openSite, openTouchContext, until} from './support/page.mjs';
+import {gameShown, menuShown} from './support/scene.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const kBuild = process.env.KAROM_BUILD ?? resolve(here, '../../build');
@@ -70,7 +72,10 @@ describe('world hall of fame', () => {
       sent.push(await send(world, game(folder, level, seed)));
     }
     const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
-    browser = await chromium.launch({executablePath, args: ['--no-sandbox']});
+    browser = await chromium.launch({
+      executablePath,
+      args: ['--no-sandbox', '--autoplay-policy=document-user-activation-required'],
+    });
   });
   after(async () => {
     await browser?.close();
@@ -97,8 +102,8 @@ describe('world hall of fame', () => {
     await until(async () => (await rows(page)).length === 2, 5000, 'the table of Novato');
     assert.deepEqual(await rows(page), novato.map(entry => [String(entry.rank), entry.name, entry.score]));
     assert.equal(await page.textContent('#world caption'), 'Novato, de siempre');
-    assert.equal(await page.$$eval('#world thead th[scope="col"]:not([hidden])', cells => cells.length),
-                 5, 'a column to watch each entry with the page\'s player of replays');
+    assert.equal(await page.$$eval('#world thead th[scope="col"]', cells => cells.length), 5);
+    assert.equal(await page.$$eval('#world tbody button', found => found.length), 2, 'a watch a row');
 
     // The levels are a group of radio buttons: the arrows move along them.
     await page.focus('input[name="world-level"][value="15"]');
@@ -148,6 +153,23 @@ describe('world hall of fame', () => {
     const table = await (await fetch(new URL('api/v1/scores?level=12', world.url))).json();
     assert.deepEqual(table, []);
     await other.context.close();
+  });
+
+  test('an entry of the world\'s table is watched on the page, by touch', async () => {
+    const context = await openTouchContext(browser);
+    const game = await GamePage.open(context, world.url, {width: 844, height: 390});
+    await game.pictureUntil(menuShown, 10000, 'menu');
+    await game.page.tap('#world-open');
+    const experto = sent.find(entry => entry.level === 9);
+    await game.page.tap('input[name="world-level"][value="9"]');
+    const row = `#world tbody tr[data-id="${experto.id}"]`;
+    await game.page.waitForSelector(row);
+    assert.equal(await game.page.getAttribute(`${row} button`, 'aria-label'),
+                 `Ver la partida de ${experto.name}, puesto 1`);
+    await Promise.all([game.page.waitForEvent('load'), game.page.tap(`${row} button`)]);
+    await game.pictureUntil(gameShown, 15000, 'the world entry\'s game, watched');
+    assert.deepEqual(game.errors, []);
+    await context.close();
   });
 });
 
