@@ -9,6 +9,8 @@
 #include <iterator>
 #include <vector>
 
+#include "replay/keeper.h"
+
 namespace app {
 namespace {
 
@@ -49,11 +51,6 @@ long post(const std::string& url, const std::string& bytes) {
   curl_slist_free_all(headers);
   curl_easy_cleanup(curl);
   return status;
-}
-
-bool is_entry(const fs::path& path) {
-  const std::string name = path.filename().string();
-  return name.starts_with("entry-") && name.ends_with(".kzr");
 }
 
 }  // namespace
@@ -117,7 +114,7 @@ bool WorldSender::send_new() {
   std::error_code error;
   std::vector<fs::path> fresh;
   for (const auto& entry : fs::directory_iterator(replays_, error)) {
-    if (is_entry(entry.path()) && !sent_.contains(entry.path().filename().string())) {
+    if (replay::is_entry_file(entry.path()) && !sent_.contains(entry.path().filename().string())) {
       fresh.push_back(entry.path());
     }
   }

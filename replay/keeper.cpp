@@ -32,12 +32,12 @@ std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path) {
   return bytes;
 }
 
+}  // namespace
+
 bool is_entry_file(const std::filesystem::path& path) {
   const std::string name = path.filename().string();
   return name.starts_with(kEntryPrefix) && name.ends_with(kSuffix);
 }
-
-}  // namespace
 
 std::string entry_file_name(const std::vector<std::uint8_t>& bytes) {
   char name[40];

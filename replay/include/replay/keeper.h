@@ -28,5 +28,7 @@ class Keeper {
 
 // The name of the file that keeps an entry's replay.
 std::string entry_file_name(const std::vector<std::uint8_t>& bytes);
+// Whether `path` names such a file.
+bool is_entry_file(const std::filesystem::path& path);
 
 }  // namespace replay
