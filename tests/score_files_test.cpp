@@ -792,18 +792,21 @@ TEST_F(FailedSave, WhenTheFolderCannotBeLocked) {
   expect_old_files_kept(run(false));
 }
 
-// The disk fills up, or a file-size limit (a shell's ulimit -f) holds every file to a few bytes:
-// the game goes on, in a process of its own that the limit's signal would end.
+// What `body` answers with every file held to a few bytes, as a shell's ulimit -f holds them.
+std::string under_a_file_size_limit(const std::function<std::string()>& body) {
+  rlimit limit{};
+  ::getrlimit(RLIMIT_FSIZE, &limit);
+  const rlimit small{8, limit.rlim_max};
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  std::string answer = body();
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  return answer;
+}
+
+// The disk fills up, or a file-size limit holds every file to a few bytes: the game goes on, in
+// a process of its own that the limit's signal would end.
 TEST_F(FailedSave, WhenTheDiskIsFull) {
-  const Outcome result = run(true, [] {
-    rlimit limit{};
-    ::getrlimit(RLIMIT_FSIZE, &limit);
-    const rlimit small{8, limit.rlim_max};
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    std::string loaded = start_and_save();
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    return loaded;
-  });
+  const Outcome result = run(true, [] { return under_a_file_size_limit(start_and_save); });
   expect_old_files_kept(result);
   EXPECT_NE(result.said.find("File too large"), std::string::npos) << result.said;
 }
@@ -812,15 +815,12 @@ TEST_F(FailedSave, WhenTheDiskIsFull) {
 // fails to grow as the save does, and the run goes on to its save.
 TEST_F(FailedSave, WhenTheDiskIsFullBeforeTheSave) {
   const Outcome result = run(true, [] {
-    rlimit limit{};
-    ::getrlimit(RLIMIT_FSIZE, &limit);
-    const rlimit small{8, limit.rlim_max};
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    const bool written =
-        static_cast<bool>(std::ofstream("last.kzr") << std::string(64, 'x') << std::flush);
-    std::string loaded = start_and_save();
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    return written ? "the write went beyond the limit" : loaded;
+    return under_a_file_size_limit([] {
+      std::ofstream file("last.kzr");
+      if (file << std::string(64, 'x') << std::flush)
+        return std::string("the write went beyond the limit");
+      return start_and_save();
+    });
   });
   expect_old_files_kept(result);
   EXPECT_EQ(result.table, kOldTable);
