@@ -69,7 +69,8 @@ void recording::deliver(const Input& input) {
       break;
     case Kind::Quit: runtime::request_quit(); break;
     case Kind::Hidden: runtime::set_hidden(input.a != 0); break;
-    case Kind::Advance: break;
+    case Kind::Advance:
+    case Kind::Clock: break;
   }
 }
 

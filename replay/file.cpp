@@ -12,7 +12,8 @@ constexpr std::array<std::uint8_t, 4> kMagic = {'K', 'Z', 'R', 'P'};
 constexpr std::size_t kHead = kMagic.size() + 1 + 8;  // magic, version, rules
 constexpr std::size_t kCrcSize = 4;
 constexpr int kKindBits = 3;
-constexpr std::uint32_t kLastKind = static_cast<std::uint32_t>(Kind::Quit);
+constexpr std::uint32_t kLastKind = static_cast<std::uint32_t>(Kind::Clock);
+constexpr std::int64_t kMaxClockStep = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kMaxCoordinate = 1 << 15;
 constexpr std::int32_t kMaxCharacter = 0x10FFFF;
 constexpr std::int32_t kKeys = 27;  // input::Key's enumerators
@@ -249,7 +250,8 @@ void write_steps(Writer& out, const std::vector<Step>& steps) {
         break;
       case Kind::Key:
       case Kind::Type:
-      case Kind::Hidden: out.varint(static_cast<std::uint64_t>(step.a)); break;
+      case Kind::Hidden:
+      case Kind::Clock: out.varint(static_cast<std::uint64_t>(step.a)); break;
       case Kind::Advance:
       case Kind::Quit: break;
     }
@@ -281,6 +283,9 @@ Step read_step(Reader& in, std::uint64_t& turn) {
       step.a = static_cast<std::int32_t>(in.count(kMaxCharacter, "character codes"));
       break;
     case Kind::Hidden: step.a = static_cast<std::int32_t>(in.count(1, "sight changes")); break;
+    case Kind::Clock:
+      step.a = static_cast<std::int32_t>(in.count(kMaxClockStep, "microseconds in a step"));
+      break;
     case Kind::Advance:
     case Kind::Quit: break;
   }

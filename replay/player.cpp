@@ -19,6 +19,9 @@ bool Player::take_turn() {
     const Step& step = replay_.steps[next_step_];
     if (step.kind == Kind::Advance) {
       advance = true;
+    } else if (step.kind == Kind::Clock) {
+      clock_ += step.a;
+      last_advance_ = turn_;
     } else if (step.kind == Kind::Move) {
       pointer_x_ += step.a;
       pointer_y_ += step.b;

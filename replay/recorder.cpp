@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 #include "replay/rules.h"
@@ -12,6 +13,7 @@ namespace {
 
 // Steps take a few bytes each: this many stay well within the largest replay.
 constexpr std::size_t kMaxSteps = kMaxBytes / 8;
+constexpr host::Micros kMaxClockStep = std::numeric_limits<std::int32_t>::max();
 
 }  // namespace
 
@@ -75,8 +77,17 @@ void Recorder::end_turn() {
   }
 }
 
+// A button's change comes at the real clock's time: the game's reads of the button measure its
+// shortest press from there, as they would without the recording.
 bool Recorder::heard(const recording::Input& input) {
-  if (!recording_ || !in_turn_) return false;
+  if (!in_turn_) return false;
+  if (input.kind == Kind::Button && inner_.now() > clock_) {
+    const host::Micros step = std::min<host::Micros>(inner_.now() - clock_, kMaxClockStep);
+    clock_ += step;
+    if (recording_)
+      replay_.steps.push_back({turn_, Kind::Clock, static_cast<std::int32_t>(step), 0});
+  }
+  if (!recording_) return false;
   Step step{turn_, input.kind, input.a, input.b};
   if (input.kind == Kind::Move) {
     step.a = input.a - pointer_x_;

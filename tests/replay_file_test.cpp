@@ -29,9 +29,9 @@ replay::Replay a_game() {
   r.start.styles = {4, 1, 3, 8, 3};
   r.start.backdrop_phase = 37;
   r.start.notice = "No se ha podido guardar la puntuaci\xA2n";
-  r.steps = {{0, Kind::Move, -3, 7},    {0, Kind::Advance, 0, 0}, {5, Kind::Button, 0, 0},
-             {9, Kind::Key, 26, 0},     {9, Kind::Type, 0xE9, 0}, {40, Kind::Hidden, 1, 0},
-             {41, Kind::Advance, 0, 0}, {300, Kind::Quit, 0, 0}};
+  r.steps = {{0, Kind::Move, -3, 7},   {0, Kind::Advance, 0, 0},  {5, Kind::Button, 0, 0},
+             {9, Kind::Key, 26, 0},    {9, Kind::Type, 0xE9, 0},  {40, Kind::Clock, 41234, 0},
+             {40, Kind::Hidden, 1, 0}, {41, Kind::Advance, 0, 0}, {300, Kind::Quit, 0, 0}};
   r.outcome = {301, 17, "Ana", 0xFEDCBA9876543210};
   return r;
 }
@@ -113,8 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
                 kAsWritten, true, "the replay holds too many turns"},
         Hostile{"events_after_the_end", [](replay::Replay& r) { r.outcome.turns = 300; },
                 kAsWritten, true, "the replay's events come after its game's end"},
-        Hostile{"unknown_event", [](replay::Replay& r) { r.steps[2].kind = static_cast<Kind>(7); },
-                kAsWritten, true, "the replay holds an unknown event"},
+        Hostile{"clock_step_beyond_a_number",
+                [](replay::Replay& r) {
+                  r.steps[2] = {5, Kind::Clock, -1, 0};
+                },
+                kAsWritten, true, "the replay holds too many microseconds in a step"},
         Hostile{"unknown_key", [](replay::Replay& r) { r.steps[3].a = 27; }, kAsWritten, true,
                 "the replay holds too many keys"},
         Hostile{"long_name", [](replay::Replay& r) { r.outcome.name = "Anastasia_M"; }, kAsWritten,

@@ -94,6 +94,8 @@ enum class Kind : std::uint8_t {
   Type = 4,     // a: the Unicode character typed
   Hidden = 5,   // a: 1 out of sight, 0 in sight again
   Quit = 6,     // the player closed the program
+  Clock = 7,    // the clock moves on by a microseconds, to when the real clock stood at the
+                // button's change that follows
 };
 
 struct Step {
