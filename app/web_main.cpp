@@ -1,8 +1,11 @@
-// The game in a web page; or a replay watched, when the page was opened to show one.
+// The game in a web page, every game recorded; or a replay watched, when the page was opened to
+// show one.
 #include <cstdio>
 
 #include "karomzun.h"
+#include "recording/recording.h"
 #include "replay/commands.h"
+#include "replay/recorder.h"
 #include "web/host.h"
 #include "web_replays.h"
 
@@ -22,6 +25,8 @@ int main() {
     }
     page->exit(replay::watch_command("karomzun", kWatched, *page));
   }
-  host::attach(*page);
+  replay::Recorder recorder(*page, web_replays::keep);
+  host::attach(recorder);
+  recording::listen(&recorder);
   karomzun();
 }

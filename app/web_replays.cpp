@@ -1,11 +1,31 @@
-// The replay to watch, from the page's session.
+// The page's replays, between the game and the page's scripts.
 #include "web_replays.h"
 
 #include <emscripten.h>
 
-#include "replay/file.h"
-
 namespace {
+
+// Keeps the replay as the last game and, with a name, among the entries' (the ten latest), each
+// as {name, score, bytes} with the bytes as a string of char codes; then tells the page.
+EM_JS(void, karom_replay_keep,
+      (const std::uint8_t* data, int size, const char* name, int score, int entry), {
+        var bytes = HEAPU8.slice(data, data + size);
+        var text = "";
+        for (var i = 0; i < bytes.length; ++i) text += String.fromCharCode(bytes[i]);
+        var kept = {name : UTF8ToString(name), score : score, bytes : text};
+        try {
+          localStorage.setItem("karomzun-replay-last", JSON.stringify(kept));
+          if (entry) {
+            var entries = JSON.parse(localStorage.getItem("karomzun-replay-entries") || "[]");
+            entries.push(kept);
+            localStorage.setItem("karomzun-replay-entries", JSON.stringify(entries.slice(-10)));
+          }
+        } catch (e) {
+          console.warn("karomzun: the browser did not keep the replay: " + e);
+        }
+        window.dispatchEvent(
+            new CustomEvent("karom-game-kept", {detail : {entry : !!entry, bytes : bytes}}));
+      });
 
 // The size of the replay waiting to be watched, 0 when none waits.
 EM_JS(int, karom_replay_waiting, (), {
@@ -22,6 +42,12 @@ EM_JS(void, karom_replay_take, (std::uint8_t * data, int size), {
 }  // namespace
 
 namespace web_replays {
+
+void keep(const replay::Replay& game) {
+  const std::vector<std::uint8_t> bytes = replay::encode(game);
+  karom_replay_keep(bytes.data(), static_cast<int>(bytes.size()), game.outcome.name.c_str(),
+                    game.outcome.score, game.outcome.name.empty() ? 0 : 1);
+}
 
 std::optional<std::vector<std::uint8_t>> to_watch() {
   const int size = karom_replay_waiting();

@@ -14,8 +14,8 @@ import {chromium} from 'playwright-core';
 import {GamePage, kSite, openSite, siteCopy, until, within} from './support/page.mjs';
 
 // What a first visit may download, every file of the site gzipped; a library that drags in much
-// more (iostreams add 50 KB) shows here. Watching a replay on the page (its playback and the
-// reading of its file) took it from 112 KB to 123 KB.
+// more (iostreams add 50 KB) shows here. Recording every game and watching a replay took it
+// from 112 KB to 127 KB.
 const kPageBudget = 130 * 1024;
 const kStampScript =
     resolve(dirname(fileURLToPath(import.meta.url)), '../../platform/web/service-worker.cmake');

@@ -138,8 +138,9 @@ describe('hall of fame in storage', () => {
     }, 5000, 'the files kept as one');
     assert.deepEqual(entriesOf(kept).map(([, who]) => who), ['Antiguo', 'Nuevo']);
     assert.equal(entriesOf(kept)[0][0], 30000);
+    // The game's replays have keys of their own.
     const keys = await game.page.evaluate(() => Object.keys(localStorage));
-    assert.deepEqual(keys, ['karomzun-files']);
+    assert.deepEqual(keys.filter(key => !key.startsWith('karomzun-replay-')), ['karomzun-files']);
     // (Safari wipes what it was not asked to keep after seven days without a visit.)
     assert.equal(await game.page.evaluate(() => window.karomPersistAsked), 1);
     await context.close();

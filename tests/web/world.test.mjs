@@ -98,9 +98,10 @@ describe('world hall of fame', () => {
     assert.ok(control <= picture, 'the control stands beside the picture');
 
     await page.click('#world-open');
-    const novato = sent.filter(entry => entry.level === 15).sort((a, b) => a.rank - b.rank);
+    // Ranked by score now, whatever the ranks each had when it was sent.
+    const novato = sent.filter(entry => entry.level === 15).sort((a, b) => b.score - a.score);
     await until(async () => (await rows(page)).length === 2, 5000, 'the table of Novato');
-    assert.deepEqual(await rows(page), novato.map(entry => [String(entry.rank), entry.name, entry.score]));
+    assert.deepEqual(await rows(page), novato.map((entry, i) => [String(i + 1), entry.name, entry.score]));
     assert.equal(await page.textContent('#world caption'), 'Novato, de siempre');
     assert.equal(await page.$$eval('#world thead th[scope="col"]', cells => cells.length), 5);
     assert.equal(await page.$$eval('#world tbody button', found => found.length), 2, 'a watch a row');
