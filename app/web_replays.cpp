@@ -27,10 +27,15 @@ EM_JS(void, karom_replay_keep,
             new CustomEvent("karom-game-kept", {detail : {entry : !!entry, bytes : bytes}}));
       });
 
-// The size of the replay waiting to be watched, 0 when none waits.
+// The size of the replay waiting to be watched, 0 when none waits or the page may keep nothing
+// (a frame of another site).
 EM_JS(int, karom_replay_waiting, (), {
-  var text = sessionStorage.getItem("karomzun-watch");
-  return text ? text.length : 0;
+  try {
+    var text = sessionStorage.getItem("karomzun-watch");
+    return text ? text.length : 0;
+  } catch (e) {
+    return 0;
+  }
 });
 
 EM_JS(void, karom_replay_take, (std::uint8_t * data, int size), {

@@ -60,6 +60,11 @@ void Recorder::sleep_until(host::Micros deadline) {
   end_turn();
 }
 
+// A tone keeps its place on the real clock: the game's clock may stand behind it.
+void Recorder::speaker(host::Micros at, int hz) {
+  inner_.speaker(at + (inner_.now() - clock_), hz);
+}
+
 void Recorder::exit(int status) {
   keep_finished();
   inner_.exit(status);

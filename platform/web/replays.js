@@ -15,6 +15,11 @@
     try { return JSON.parse(localStorage.getItem(key) || 'null'); } catch { return null; }
   }
 
+  // Whether a replay waits to be watched; a page that may keep nothing has none.
+  function waiting() {
+    try { return sessionStorage.getItem(kWatch) !== null; } catch { return false; }
+  }
+
   function textOf(bytes) {
     var text = '';
     for (var i = 0; i < bytes.length; ++i) text += String.fromCharCode(bytes[i]);
@@ -23,7 +28,12 @@
 
   // Opens the page again to show the replay of `bytes` (a Uint8Array, or its char codes).
   window.karomWatch = function(bytes) {
-    sessionStorage.setItem(kWatch, typeof bytes === 'string' ? bytes : textOf(bytes));
+    try {
+      sessionStorage.setItem(kWatch, typeof bytes === 'string' ? bytes : textOf(bytes));
+    } catch (e) {
+      console.warn('karomzun: the page may keep no replay to watch: ' + e);
+      return;
+    }
     location.reload();
   };
 
@@ -50,7 +60,7 @@
 
   function fill() {
     list.replaceChildren();
-    if (sessionStorage.getItem(kWatch) !== null || watching) {
+    if (watching) {
       control('Volver al juego', function() { location.reload(); });
       return;
     }
@@ -73,7 +83,7 @@
     list.addEventListener(type, function(event) { event.stopPropagation(); });
   });
 
-  var watching = sessionStorage.getItem(kWatch) !== null;
+  var watching = waiting();
   fill();
   window.addEventListener('karom-game-kept', fill);
   window.addEventListener('resize', place);

@@ -28,7 +28,7 @@ class Recorder final : public host::Host, public recording::Listener {
   void poll(host::Micros calm_until) override;
   void sleep_until(host::Micros deadline) override;
   void present(const host::Frame& frame, bool urgent) override { inner_.present(frame, urgent); }
-  void speaker(host::Micros at, int hz) override { inner_.speaker(at, hz); }
+  void speaker(host::Micros at, int hz) override;
   void warp_pointer(int x, int y) override { inner_.warp_pointer(x, y); }
   void console(int ch) override { inner_.console(ch); }
   void report_fatal(const std::string& line) override { inner_.report_fatal(line); }
