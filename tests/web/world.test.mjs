@@ -1,8 +1,9 @@
 // The world hall of fame beside the picture, with the real karomzun-server of the native build
-// serving the page (--site) and proving games made on the sim host: the tables per level and
-// period, reached by keyboard; a game sent only once the player said so (asked once), with its
-// rank; an entry of the table watched on a phone; and the page of a static server that names no
-// world, which shows none.
+// serving the page (--site) and proving its games: a game played by touch on a phone, sent, seen
+// in the world's table with its rank and watched from there; the tables per level and period,
+// reached by keyboard; a game sent only once the player said so (asked once), with its rank; an
+// entry of the table watched on a phone; and the page of a static server that names no world,
+// which shows none.
 import assert from 'node:assert/strict';
 import {execFileSync, spawn} from 'node:child_process';
 import {mkdirSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
@@ -13,7 +14,7 @@ import {fileURLToPath} from 'node:url';
 import {chromium} from 'playwright-core';
 
 import {GamePage, kSite, openSite, openTouchContext, until} from './support/page.mjs';
-import {gameShown, menuShown} from './support/scene.mjs';
+import {gameShown, hallOfFameShown, menuShown, scoreABore, startGame} from './support/scene.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const kBuild = process.env.KAROM_BUILD ?? resolve(here, '../../build');
@@ -167,6 +168,32 @@ describe('world hall of fame', () => {
     await game.page.waitForSelector(row);
     assert.equal(await game.page.getAttribute(`${row} button`, 'aria-label'),
                  `Ver la partida de ${experto.name}, puesto 1`);
+    await Promise.all([game.page.waitForEvent('load'), game.page.tap(`${row} button`)]);
+    await game.pictureUntil(gameShown, 15000, 'the world entry\'s game, watched');
+    assert.deepEqual(game.errors, []);
+    await context.close();
+  });
+
+  test('a game played by touch is sent, ranked in the world and watched from its table', async () => {
+    const context = await openTouchContext(browser);
+    const game = await GamePage.open(context, world.url, {width: 844, height: 390});
+    await game.pictureUntil(menuShown, 10000, 'menu');
+    await startGame(game, 'tap');
+    await scoreABore(game, 'tap');
+    await game.tap(100, 10);  // "ESC-Salir"
+    await game.pictureUntil(hallOfFameShown, 10000, 'hall of fame');
+    await game.tap(320, 300);  // closes the table: the name entry waits for keys
+    for (const key of ['T', 'o', 'q', 'u', 'e', 'Enter']) await game.press(key);
+    await game.pictureUntil(menuShown, 10000, 'menu again');
+
+    await game.page.waitForSelector('#world-ask', {state: 'visible'});
+    await game.page.tap('#world-ask >> text=Sí');
+    const news = await until(async () => /^Puesto (\d+) en el mundo \(Novato\)$/
+        .exec(await game.page.textContent('#world-news')), 20000, 'the rank in the world');
+    await game.page.tap('#world-news');
+    const row = `#world tbody tr:has(td:text-is("Toque"))`;
+    await game.page.waitForSelector(row);
+    assert.equal(await game.page.textContent(`${row} th`), news[1]);
     await Promise.all([game.page.waitForEvent('load'), game.page.tap(`${row} button`)]);
     await game.pictureUntil(gameShown, 15000, 'the world entry\'s game, watched');
     assert.deepEqual(game.errors, []);
