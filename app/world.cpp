@@ -61,12 +61,9 @@ bool world_consent(const fs::path& replays, const std::string& url,
   std::string answer;
   std::string kept_url;
   if (kept >> answer >> kept_url && kept_url == url) return answer == "yes";
-  const bool yes =
-      ask("Send the games of your hall of fame's entries to the world hall of "
-          "fame at " +
-          url +
-          "? Each is played again there to prove its score; "
-          "only the name you typed and the game go.");
+  const bool yes = ask("¿Enviar tus partidas a los mejores zundis del mundo, en " + url +
+                       "?\nCada una se juega allí de nuevo para probar sus puntos;\n"
+                       "solo van el nombre que escribiste y la partida.");
   std::error_code ignored;
   fs::create_directories(replays, ignored);
   std::ofstream(replays / kConsentFile) << (yes ? "yes " : "no ") << url << '\n';

@@ -164,11 +164,11 @@ void report_fatal(const std::string& line) {
 bool ask(const std::string& question) {
   const SDL_MessageBoxButtonData buttons[] = {
       {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Sí"},
   };
   const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION,
                                nullptr,
-                               "Karom Zundi asks",
+                               "Los mejores zundis del mundo",
                                question.c_str(),
                                SDL_arraysize(buttons),
                                buttons,

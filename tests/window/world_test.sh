@@ -1,6 +1,6 @@
 #!/bin/bash
 # --world in the real window: the box that asks whether to send the hall of fame's games comes
-# up once; "Yes" (Enter) sends the entry kept in the data folder to a real karomzun-server, and
+# up once; "Sí" (Enter) sends the entry kept in the data folder to a real karomzun-server, and
 # the answer is kept, so that the next start asks nothing; "No" (Escape) sends nothing.
 # Usage: world_test.sh GAME SERVER VERIFIER STORY ENTRY_REPLAY
 set -u
@@ -20,7 +20,7 @@ url="http://127.0.0.1:$(sed -n 's/.*127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/serve
 
 # box_shown: the asking box's window id, when it shows (xdotool's search misses it).
 box_shown() {
-  xwininfo -root -tree | awk '/"Karom Zundi asks"/ { print $1; found = 1 } END { exit !found }'
+  xwininfo -root -tree | awk '/"Los mejores zundis del mundo"/ { print $1; found = 1 } END { exit !found }'
 }
 
 # entries: how many entries the server lists at Novato.

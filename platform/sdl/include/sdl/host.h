@@ -30,9 +30,9 @@ std::unique_ptr<host::Host> open_host(const Settings& settings = {});
 // the desktop's menu), in a message box too.
 void report_fatal(const std::string& line);
 
-// Asks the player `question` in a message box ("Karom Zundi asks") beside the game's picture,
-// with the buttons "Yes" (Enter) and "No" (Escape); answers true for "Yes". Waits for the
-// answer; false when no box can be shown.
+// Asks the player `question` (UTF-8) in a message box ("Los mejores zundis del mundo") beside
+// the game's picture, with the buttons "Sí" (Enter) and "No" (Escape); answers true for "Sí".
+// Waits for the answer; false when no box can be shown.
 bool ask(const std::string& question);
 
 }  // namespace sdl
