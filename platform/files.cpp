@@ -448,4 +448,29 @@ bool replace(const Lock& lock, std::span<const Content> contents, std::string& e
   return sync_all(*folders, error) && kept_by_host(names, error);
 }
 
+bool save_alone(const std::string& path, std::string_view bytes, std::string& error) {
+  const std::size_t slash = path.rfind('/');
+  const std::vector<Place> places{
+      slash == std::string::npos
+          ? Place{".", path}
+          : Place{slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)}};
+  const std::optional<std::vector<Descriptor>> folders = open_folders(places, error);
+  if (!folders) return false;
+  std::vector<Descriptor> opened;
+  const std::optional<std::vector<std::string>> temporaries =
+      create_temporaries(places, opened, error);
+  if (!temporaries) return false;
+  const std::string& temporary = temporaries->front();
+  if (!write_synced(opened.front(), temporary, bytes, error)) {
+    remove_all(*temporaries);
+    return false;
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    error = failure(path, errno);
+    remove_all(*temporaries);
+    return false;
+  }
+  return sync_all(*folders, error);
+}
+
 }  // namespace files

@@ -8,6 +8,8 @@
 #include <system_error>
 #include <variant>
 
+#include "platform/files.h"
+
 namespace replay {
 namespace {
 
@@ -59,25 +61,15 @@ void Keeper::keep(const Replay& replay) {
   forget_gone(replay.start.table, replay.outcome);
 }
 
-// Written whole beside its place, then put there in one rename.
+// Written whole beside its place, then put there in one rename (files::save_alone).
 void Keeper::write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-  const std::filesystem::path path = folder_ / name;
-  const std::filesystem::path temporary = folder_ / (name + ".tmp");
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    file.flush();
-    if (file) {
-      std::error_code error;
-      file.close();
-      std::filesystem::rename(temporary, path, error);
-      if (!error) return;
-    }
+  const std::string path = (folder_ / name).string();
+  std::string error;
+  if (files::save_alone(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, error)) {
+    return;
   }
-  std::error_code ignored;
-  std::filesystem::remove(temporary, ignored);
-  std::fprintf(stderr, "karomzun: cannot keep the game's replay as %s\n", path.string().c_str());
+  std::fprintf(stderr, "karomzun: cannot keep the game's replay as %s (%s)\n", path.c_str(),
+               error.c_str());
 }
 
 void Keeper::forget_gone(const std::array<Row, kRows>& table, const Outcome& entered) {

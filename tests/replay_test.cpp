@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,12 +13,15 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
+#include <variant>
 #include <vector>
 
 #include "cases.h"
 #include "karomzun.h"
 #include "recording/recording.h"
 #include "replay/file.h"
+#include "replay/keeper.h"
 #include "replay/recorder.h"
 #include "scenario.h"
 #include "scripted_games.h"
@@ -119,6 +123,74 @@ TEST_F(Recorded, GamesAfterTheReplayQuestionVerifyToo) {
     EXPECT_EQ(verified.out, "level: 15\nscore: " + std::to_string(game.outcome.score) + "\nname: " +
                                 game.outcome.name + "\nframes: " + hex(game.outcome.frames) + "\n");
   }
+}
+
+// The replay read back from the kept file `path`, or nothing.
+std::optional<replay::Replay> kept(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+  auto decoded = replay::decode(bytes);
+  if (auto* game = std::get_if<replay::Replay>(&decoded)) return *game;
+  return std::nullopt;
+}
+
+// A link standing where a temporary of the keeper might be named is someone else's: never written
+// through, never removed. The replays kept are whole, and nothing else stays in their folder.
+TEST_F(Recorded, KeptReplaysNeverWriteThroughALink) {
+  const replay::Replay game = play_a_game();
+  const auto replays = folder() / "replays";
+  const std::string entry = replay::entry_file_name(replay::encode(game));
+  const auto elsewhere = folder() / "elsewhere";
+  std::ofstream(elsewhere) << "not a replay";
+  std::filesystem::create_directory(replays);
+  const std::vector<std::string> links{"last.kzr.tmp", entry + ".tmp"};
+  for (const std::string& link : links) std::filesystem::create_symlink(elsewhere, replays / link);
+
+  replay::Keeper(replays).keep(game);
+
+  std::ifstream left(elsewhere);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(left), {}), "not a replay");
+  EXPECT_EQ(kept(replays / "last.kzr"), game);
+  EXPECT_EQ(kept(replays / entry), game);
+  std::vector<std::string> names;
+  for (const auto& file : std::filesystem::directory_iterator(replays)) {
+    names.push_back(file.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> expected{"last.kzr", entry, "last.kzr.tmp", entry + ".tmp"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
+}
+
+// Two copies of the game in one data folder keeping their replays at the same time, and a
+// player watching the last game meanwhile: the last game's file is always one of the two, whole.
+TEST_F(Recorded, TwoCopiesKeepingAtOnceNeverMixTheirReplays) {
+  const replay::Replay first = play_a_game();
+  replay::Replay second = first;
+  second.outcome.score += 1;
+  second.outcome.name = "EVANGELINA";
+  const auto replays = folder() / "replays";
+  const auto last = replays / "last.kzr";
+  std::atomic<int> keeping{2};
+  auto keep_often = [&](const replay::Replay& game) {
+    replay::Keeper keeper(replays);
+    for (int round = 0; round < 40; ++round) keeper.keep(game);
+    --keeping;
+  };
+  std::thread one(keep_often, first);
+  std::thread other(keep_often, second);
+  int spoilt = 0;
+  while (keeping > 0) {
+    if (!std::filesystem::exists(last)) continue;
+    const std::optional<replay::Replay> seen = kept(last);
+    if (!seen || !(*seen == first || *seen == second)) ++spoilt;
+  }
+  one.join();
+  other.join();
+  EXPECT_EQ(spoilt, 0);
+  const std::optional<replay::Replay> seen = kept(last);
+  ASSERT_TRUE(seen.has_value());
+  EXPECT_TRUE(*seen == first || *seen == second);
 }
 
 // A recorded game changed as a forger or a broken file would change it.

@@ -89,6 +89,13 @@ struct Content {
 // files last; when it cannot, the save fails, though the folder holds the new files.
 bool replace(const Lock& lock, std::span<const Content> contents, std::string& error);
 
+// Saves `bytes` as the file at `path` on its own, with no lock, for a file that no group's
+// recovery looks after: written to a temporary of its own beside it, named as replace names
+// them, created fresh and exclusively and never through a link, synced, renamed over the file,
+// and the folder synced. Two copies saving one file at once leave it whole, as one of them
+// wrote it. On failure answers false with the reason in `error`, no temporary left behind.
+bool save_alone(const std::string& path, std::string_view bytes, std::string& error);
+
 // Called under the lock before the files of a group are read, with their names in the order
 // that replace is given them. A crash during a save leaves its temporary files behind: when the
 // first file's temporary of the save is gone, its rename committed the save, so each later
