@@ -41,9 +41,12 @@ std::filesystem::path private_folder() {
 
 // What the verifier printed and how it ended.
 struct Run {
+  // Why the server killed it, if it did; a verifier stopped by its CPU-time limit is not.
+  enum class Killed { No, NotLimited, Deadline, LongReport };
   std::string report;
   int status = 0;  // as waitpid gives it
   bool started = false;
+  Killed killed = Killed::No;
 };
 
 // The pipe's read end is closed when the reader goes.
@@ -90,7 +93,8 @@ pid_t spawn(std::vector<std::string>& args, int out) {
 }
 
 // Runs `args`, limited to `cpu_seconds` of CPU time (and four times that of wall time, for a
-// verifier that waits on something), and collects its report.
+// verifier that waits on something), and collects its report; a verifier that outlives its wall
+// time or prints more than a report is killed, and the run says so.
 Run run_limited(std::vector<std::string> args, int cpu_seconds) {
   int pipe_ends[2];
   if (::pipe2(pipe_ends, O_CLOEXEC) != 0) return {};
@@ -98,31 +102,32 @@ Run run_limited(std::vector<std::string> args, int cpu_seconds) {
   const pid_t pid = spawn(args, pipe_ends[1]);
   ::close(pipe_ends[1]);
   if (pid < 0) return {};
+  Run run;
+  run.started = true;
+  const auto stop = [&](Run::Killed why) {
+    ::kill(pid, SIGKILL);
+    run.killed = why;
+  };
   // The limit counts the CPU time the child has used since it started, so setting it just after
   // the start misses nothing.
   const rlimit cpu{static_cast<rlim_t>(cpu_seconds), static_cast<rlim_t>(cpu_seconds) + 1};
-  if (::prlimit(pid, RLIMIT_CPU, &cpu, nullptr) != 0) ::kill(pid, SIGKILL);
+  if (::prlimit(pid, RLIMIT_CPU, &cpu, nullptr) != 0) stop(Run::Killed::NotLimited);
 
-  Run run;
-  run.started = true;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4 * cpu_seconds);
   char buffer[4096];
-  for (;;) {
+  while (run.killed == Run::Killed::No) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     pollfd readable{reader.get(), POLLIN, 0};
     if (left.count() <= 0 || ::poll(&readable, 1, static_cast<int>(left.count())) == 0) {
-      ::kill(pid, SIGKILL);
+      stop(Run::Killed::Deadline);
       break;
     }
     const ssize_t got = ::read(reader.get(), buffer, sizeof(buffer));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     run.report.append(buffer, static_cast<std::size_t>(got));
-    if (run.report.size() > kLongestReport) {
-      ::kill(pid, SIGKILL);
-      break;
-    }
+    if (run.report.size() > kLongestReport) stop(Run::Killed::LongReport);
   }
   while (::waitpid(pid, &run.status, 0) < 0 && errno == EINTR) {
   }
@@ -236,10 +241,21 @@ Verdict Verifier::run(const std::string& replay) {
   std::filesystem::remove(file, ignored);
 
   if (!run.started) return plain(Verdict::Outcome::Failed, "cannot start " + program_.string());
+  switch (run.killed) {
+    case Run::Killed::No: break;
+    case Run::Killed::NotLimited:
+      return plain(Verdict::Outcome::Failed, "cannot limit the verifier's CPU time");
+    case Run::Killed::Deadline:
+      return plain(Verdict::Outcome::Failed,
+                   "the verifier gave no answer within " + std::to_string(4 * cpu_seconds_) + " s");
+    case Run::Killed::LongReport:
+      return plain(Verdict::Outcome::Failed, "the verifier's report is longer than 64 KB");
+  }
   if (WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) return proven(run.report);
   if (WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) {
     return plain(Verdict::Outcome::Refused, reason_in(run.report));
   }
+  // SIGXCPU at the limit, SIGKILL at the hard limit a second later for one that ignores it.
   if (WIFSIGNALED(run.status) &&
       (WTERMSIG(run.status) == SIGXCPU || WTERMSIG(run.status) == SIGKILL)) {
     return plain(Verdict::Outcome::Refused, "the replay plays for longer than a game can");

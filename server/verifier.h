@@ -13,9 +13,10 @@ namespace world {
 struct Verdict {
   enum class Outcome {
     Proven,   // the replay played to a valid end; the fields below hold what it showed
-    Refused,  // it did not (why says how), or it ran beyond its time
+    Refused,  // it did not (why says how), or it ran beyond its CPU time
     Busy,     // every worker was taken and too many replays waited already
-    Failed,   // the verifier could not be run or ended abnormally (why says how)
+    Failed,   // the verifier could not be run, ended abnormally, outlived its wall time or
+              // printed more than a report (why says how)
   };
   Outcome outcome = Outcome::Failed;
   std::string why;

@@ -1,5 +1,5 @@
-// The server's pieces that need no process: the limit on submissions and the tables kept for a
-// moment.
+// The server's pieces that need no server process: the limit on submissions, the tables kept
+// for a moment, and the verifier pool's verdicts on verifiers that misbehave.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,6 +7,7 @@
 
 #include "tables.h"
 #include "throttle.h"
+#include "verifier.h"
 
 namespace {
 
@@ -60,6 +61,31 @@ TEST(Tables, BuildsATableAgainWhenStaleOrForgotten) {
   world::Tables stale([&built](int, std::int64_t) { return std::to_string(++built); },
                       std::chrono::seconds(0));
   EXPECT_NE(*stale.answer(9, 0), *stale.answer(9, 0));
+}
+
+// Each way a verifier can end that is not the game's own verdict, with its own reason. The shell
+// stands for the verifier: it runs the replay's file as its script.
+TEST(Verifier, TellsWhyAVerifierWasStopped) {
+  struct Case {
+    const char* script;
+    world::Verdict::Outcome outcome;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"while :; do :; done", world::Verdict::Outcome::Refused,
+       "the replay plays for longer than a game can"},
+      {"exec sleep 60", world::Verdict::Outcome::Failed, "the verifier gave no answer within 4 s"},
+      {"exec yes", world::Verdict::Outcome::Failed, "the verifier's report is longer than 64 KB"},
+      {"echo 'karomzun-verify: the replay is cut short'; exit 1", world::Verdict::Outcome::Refused,
+       "the replay is cut short"},
+      {"kill -SEGV $$", world::Verdict::Outcome::Failed, "the verifier ended abnormally: "},
+  };
+  world::Verifier verifier("/bin/sh", 1, 1);
+  for (const Case& c : cases) {
+    const world::Verdict verdict = verifier.verify(c.script);
+    EXPECT_EQ(verdict.outcome, c.outcome) << c.script;
+    EXPECT_TRUE(verdict.why.starts_with(c.why)) << c.script << ": " << verdict.why;
+  }
 }
 
 }  // namespace
