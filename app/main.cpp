@@ -1,5 +1,4 @@
 // The game in its window, started as the command line asks.
-#include <curl/curl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,7 +29,6 @@ int refuse(const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
   const app::Options options = app::parse(argc, argv);
   switch (options.action) {
     case app::Options::Action::Help: std::fputs(app::kHelp, stdout); return 0;

@@ -70,6 +70,10 @@ bool world_consent(const fs::path& replays, const std::string& url,
   return yes;
 }
 
+WorldSender::Curl::Curl() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+
+WorldSender::Curl::~Curl() { curl_global_cleanup(); }
+
 WorldSender::WorldSender(std::string url, fs::path replays)
     : scores_url_(std::move(url)), replays_(std::move(replays)) {
   if (!scores_url_.ends_with('/')) scores_url_ += '/';

@@ -37,6 +37,15 @@ class WorldSender {
   // Sends what is new in the folder; false when the server could not be reached.
   bool send_new();
 
+  // libcurl's global state, made before the thread starts and cleaned up after it ends.
+  struct Curl {
+    Curl();
+    ~Curl();
+    Curl(const Curl&) = delete;
+    Curl& operator=(const Curl&) = delete;
+  };
+
+  Curl curl_;
   std::string scores_url_;
   std::filesystem::path replays_;
   std::set<std::string> sent_;
