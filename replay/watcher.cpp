@@ -18,6 +18,13 @@ constexpr host::Micros kLook = 20'000;
 
 Watcher::Watcher(const Replay& replay, host::Host& screen) : Player(replay), screen_(screen) {
   anchor(0);
+  tell();
+}
+
+void Watcher::tell() {
+  using State = host::Host::Watching::State;
+  const State state = ended_ ? State::Ended : paused_ ? State::Paused : State::Playing;
+  screen_.replay_watched({.state = state, .speed = speed_});
 }
 
 host::Micros Watcher::shown_at(host::Micros clock) const {
@@ -34,6 +41,7 @@ void Watcher::set_speed(int speed) {
   if (speed == speed_) return;
   anchor(clock_);
   speed_ = speed;
+  tell();
 }
 
 // Waits on the screen until the game's clock is due there, taking in the watcher's keys.
@@ -77,6 +85,7 @@ bool Watcher::heard(const recording::Input& input) {
         case 'P':
           paused_ = !paused_;
           if (paused_) screen_.speaker(screen_.now(), 0);
+          tell();
           break;
         case 'q':
         case 'Q': stop_ = true; break;
@@ -94,6 +103,8 @@ bool Watcher::heard(const recording::Input& input) {
 
 void Watcher::hold(int status) {
   screen_.speaker(screen_.now(), 0);
+  ended_ = true;
+  tell();
   while (!stop_) screen_.sleep_until(screen_.now() + kLook);
   leave(status);
 }

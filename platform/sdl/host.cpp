@@ -94,6 +94,8 @@ class WindowHost final : public host::Host {
 
   void game_paused(bool paused) override { title_.set_paused(paused); }
 
+  void replay_watched(const Watching& watching) override { title_.set_watching(watching); }
+
   void report_fatal(const std::string& line) override { sdl::report_fatal(line); }
 
   // SDL's own shutdown is skipped: under a software GL driver it can hang. The audio thread is

@@ -9,12 +9,28 @@ constexpr const char* kSeparator = " - ";
 constexpr const char* kPaused = "en pausa (P para seguir)";
 constexpr host::Micros kNoticeTime = 1'500'000;
 
+std::string watching_text(const host::Host::Watching& watching) {
+  using State = host::Host::Watching::State;
+  switch (watching.state) {
+    case State::Paused: return "repeticion en pausa (P para seguir)";
+    case State::Ended: return "fin de la repeticion (Esc para salir)";
+    case State::Playing: break;
+  }
+  const std::string speed = watching.speed > 1 ? " x" + std::to_string(watching.speed) : "";
+  return "repeticion" + speed + " (Esc para salir)";
+}
+
 }  // namespace
 
 Title::Title(Screen& screen, host::Micros (*clock)()) : screen_(screen), clock_(clock) {}
 
 void Title::set_paused(bool paused) {
   paused_ = paused;
+  show();
+}
+
+void Title::set_watching(const host::Host::Watching& watching) {
+  watching_ = watching;
   show();
 }
 
@@ -35,6 +51,8 @@ void Title::show() {
   std::string title = kWindowName;
   if (!notice_.empty()) {
     title += kSeparator + notice_;
+  } else if (watching_) {
+    title += kSeparator + watching_text(*watching_);
   } else if (paused_) {
     title += std::string(kSeparator) + kPaused;
   }

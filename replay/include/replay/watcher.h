@@ -4,7 +4,8 @@
 //
 // Keys: Space or P pauses and goes on; 1, 2, 4 and 8 set the speed, Right and Left double and
 // halve it; Escape or Q ends the watching, as does closing the window. At its end the game's last
-// picture stays until then; the watching ends the program through the screen, with status 0, or
+// picture stays until then. The screen is told how the watching stands (replay_watched: the
+// window's title says it). The watching ends the program through the screen, with status 0, or
 // 1 (said on stderr) when the replay cannot be played to its end.
 #pragma once
 
@@ -32,6 +33,8 @@ class Watcher final : public Player {
   // From now on the game's time runs from `clock` at the screen's present moment.
   void anchor(host::Micros clock);
   void set_speed(int speed);
+  // Tells the screen how the watching stands.
+  void tell();
   // Shows the last picture until the watcher asks for the end, then ends with `status`.
   [[noreturn]] void hold(int status);
   [[noreturn]] void leave(int status);
@@ -40,6 +43,7 @@ class Watcher final : public Player {
   int speed_ = 1;
   bool paused_ = false;
   bool stop_ = false;
+  bool ended_ = false;      // the last picture stands
   host::Micros clock_ = 0;  // the game's, as the last turn left it
   host::Micros anchor_clock_ = 0;
   host::Micros anchor_screen_ = 0;

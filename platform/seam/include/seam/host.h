@@ -60,6 +60,14 @@ class Host {
   // A game stands paused and waits for P (its P key, or the player lost sight of it), or goes on.
   // A host may say so outside the picture (the window's title).
   virtual void game_paused(bool /*paused*/) {}
+  // A replay is being watched, not a game played: how the watching stands, for a host to say
+  // outside the picture (the window's title).
+  struct Watching {
+    enum class State { Playing, Paused, Ended };
+    State state = State::Playing;
+    int speed = 1;  // times the game's own pace
+  };
+  virtual void replay_watched(const Watching& /*watching*/) {}
   // The program has taken its working folder's lock (files::Lock) to read and save the files it
   // keeps there. A host whose other copies of the program each work in a folder of their own
   // (the page's tabs, all keeping their files in the browser's storage) takes their common lock
