@@ -1,13 +1,12 @@
 // The world hall of fame beside the game's picture: a table of the best of everyone per level
 // and week, the player's world rank after a game they chose to send, and a "watch" for each
-// entry. It does anything only on a page that names its world server
+// entry. The page loads it only when it names its world server
 // (<meta name="karomzun-world" content="URL of the API">, which karomzun-server --site writes);
 // without one, or offline, the page is the game alone.
 (function() {
   'use strict';
 
   var meta = document.querySelector('meta[name="karomzun-world"]');
-  if (!meta) return;
   var api = new URL(meta.content, document.baseURI);
   if (!/\/$/.test(api.pathname)) api.pathname += '/';
 

@@ -201,7 +201,8 @@ describe('world hall of fame', () => {
   });
 });
 
-test('a page that names no world server shows no world and asks for none', async () => {
+test('a page that names no world server shows no world, asks for none and fetches no world.js',
+     async () => {
   const site = await openSite();
   try {
     const page = await site.browser.newPage({viewport: {width: 1280, height: 720}});
@@ -211,6 +212,8 @@ test('a page that names no world server shows no world and asks for none', async
     await page.waitForFunction(() => document.readyState === 'complete');
     assert.equal(await page.$('#world-open'), null);
     assert.equal(asked.filter(path => path.includes('/api/')).length, 0);
+    assert.ok(asked.some(path => path.endsWith('/replays.js')), 'the page\'s scripts came');
+    assert.equal(asked.filter(path => path.endsWith('/world.js')).length, 0);
   } finally {
     await site.close();
   }
