@@ -5,7 +5,8 @@
 //   window_player WINDOW wait MS X Y RRGGBB...      waits until every pixel listed has its colour
 //   window_player WINDOW seek MS L T R B RRGGBB     waits until a pixel of the box has the colour
 //   window_player WINDOW count L T R B RRGGBB       prints how many pixels of the box have it
-//   window_player WINDOW play BORES SECONDS         throws out BORES bores, spares the ZUNDIS
+//   window_player WINDOW play BORES SECONDS         throws out BORES bores, each seen on the
+//                                                   score, and spares the ZUNDIS
 //
 // Coordinates are window pixels (the picture at scale 1). Exit status 0 when done, 1 when the
 // time ran out (with what was seen on stderr), 2 on a usage error.
@@ -195,18 +196,50 @@ bool click_head(const Target& t, Place p) {
   return xdotool(args);
 }
 
-// A figure stays at least 0.8 s; one seen within this time of its appearing is sure to be
-// hit by a click now, so no click can land on the next figure drawn in the same window.
+// A figure stays at least 0.8 s; one seen within this time of its appearing is likely to be
+// hit by a click now. Whether it was is read from the score, never assumed.
 constexpr auto kFresh = std::chrono::milliseconds(400);
+// How long a click is given to show on the score before the player takes it as missed; no
+// other click is made meanwhile, so each change of the score belongs to one click.
+constexpr auto kLanding = std::chrono::milliseconds(3000);
 
+// The score's field at the bottom left of the building: the game draws it again only when a
+// hit changes the score.
+unsigned long score_digest(const Target& t) {
+  const Shot shot(t.display, t.window, 2, 382, 62, 47);
+  return shot.valid() ? shot.digest() : 0;
+}
+
+// Counts a bore as thrown out only when the score shown changes after the click on it: a
+// click on a loaded machine can come after the figure has gone, and then the game scores
+// nothing. A change of the score with no click awaiting it is a fault of the game's.
 int play(const Target& t, int bores, int seconds) {
   if (!xdotool(move_to(t, kRest))) return 1;
   std::array<Watch, 4> watches;
   int thrown = 0;
   int spared = 0;
   bool first_look = true;
+  unsigned long score = score_digest(t);
+  bool awaiting = false;  // a click not yet seen on the score
+  Clock::time_point clicked_at{};
   const auto end = Clock::now() + std::chrono::seconds(seconds);
-  while ((thrown < bores || spared == 0) && Clock::now() < end) {
+  while ((thrown < bores || spared == 0 || awaiting) && Clock::now() < end) {
+    const unsigned long shown = score_digest(t);
+    if (shown != score) {
+      if (!awaiting) {
+        std::fprintf(stderr, "the score changed with no click on a bore\n");
+        return 1;
+      }
+      score = shown;
+      ++thrown;
+      awaiting = false;
+      std::printf("a bore thrown out: %d\n", thrown);
+      std::fflush(stdout);
+    } else if (awaiting && Clock::now() - clicked_at > kLanding) {
+      awaiting = false;
+      std::printf("a click missed its bore\n");
+      std::fflush(stdout);
+    }
     for (std::size_t w = 0; w < kWindows.size(); ++w) {
       const Place p = kWindows[w];
       const Shot shot(t.display, t.window, p.x - 30, p.y - 10, 61, 50);
@@ -222,12 +255,13 @@ int play(const Target& t, int bores, int seconds) {
         watch.counted = true;
         ++spared;
       }
-      if (watch.figure == Figure::Bore && !watch.clicked && thrown < bores &&
+      if (watch.figure == Figure::Bore && !watch.clicked && !awaiting && thrown < bores &&
           now - watch.since < kFresh) {
         watch.clicked = true;
         if (!click_head(t, p)) return 1;
-        ++thrown;
-        std::printf("bore thrown out of window %zu\n", w + 1);
+        awaiting = true;
+        clicked_at = Clock::now();
+        std::printf("a click on the bore in window %zu\n", w + 1);
         std::fflush(stdout);
       }
     }
@@ -235,7 +269,7 @@ int play(const Target& t, int bores, int seconds) {
     usleep(2000);
   }
   std::printf("bores thrown out: %d, ZUNDIS spared: %d\n", thrown, spared);
-  if (thrown < bores || spared == 0) {
+  if (thrown != bores || spared == 0) {
     std::fprintf(stderr, "time ran out: %d of %d bores thrown out, %d ZUNDIS seen\n", thrown, bores,
                  spared);
     return 1;
