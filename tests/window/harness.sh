@@ -51,12 +51,13 @@ stop_desktop() {
   kill "$openbox_pid" && wait "$openbox_pid" 2>/dev/null
 }
 
-# launch PROGRAM...: starts it in the current folder and sets $window to its window, or fails.
+# launch PROGRAM...: starts it in the current folder and sets $window to its window (titled
+# "Karom Zundi", or "Karom Zundi - ..." as when a replay plays), or fails.
 launch() {
   : >"$work/out"
   "$@" >"$work/out" 2>"$work/err" &
   app_pid=$!
-  window=$(timeout 10 xdotool search --sync --name '^Karom Zundi$' 2>/dev/null | head -n1)
+  window=$(timeout 10 xdotool search --sync --name '^Karom Zundi($| - )' 2>/dev/null | head -n1)
   [ -n "$window" ] || fail "$1: no window"
 }
 
