@@ -3,8 +3,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "karomzun.h"
 #include "options.h"
@@ -24,6 +27,43 @@ constexpr char kReplays[] = "replays";
 int refuse(const std::string& why) {
   std::fprintf(stderr, "karomzun: %s; %s\n", why.c_str(), app::kUsage);
   return 2;
+}
+
+// The words that start this program watching `replay` in a window as `options` opened this one.
+std::vector<std::string> watch_words(const app::Options& options, const std::string& replay) {
+  const sdl::WindowStart& start = options.settings.window;
+  std::vector<std::string> words{"karomzun", "--replay=" + replay,
+                                 start.fullscreen ? "--fullscreen" : "--window"};
+  if (start.scale != 0) words.insert(words.end(), {"--scale", std::to_string(start.scale)});
+  if (options.settings.mute) words.emplace_back("--mute");
+  if (char* here = getcwd(nullptr, 0)) {  // the data folder, made current at the start
+    words.insert(words.end(), {"--data", here});
+    std::free(here);
+  }
+  return words;
+}
+
+// A replay file dropped on the window, out of a game, is watched as `karomzun --replay` watches
+// it: this program starts again as that. A file that cannot be watched is said on stderr and in
+// the title, and the game goes on.
+void watch_dropped(sdl::Window& window, const app::Options& options, const char* program) {
+  const std::optional<std::string> dropped = window.take_dropped();
+  if (!dropped || !dropped->starts_with('/')) return;  // a file's drop is its whole path
+  if (const auto refusal = replay::refusal_to_watch(dropped->c_str())) {
+    std::fprintf(stderr, "karomzun: %s\n", refusal->c_str());
+    window.flash(*refusal);
+    return;
+  }
+  std::fflush(nullptr);
+  const std::vector<std::string> words = watch_words(options, *dropped);
+  std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
+  for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  execv("/proc/self/exe", argv.data());
+  execv(program, argv.data());
+  std::fprintf(stderr, "karomzun: cannot start again to watch %s (%s)\n", dropped->c_str(),
+               std::strerror(errno));
 }
 
 }  // namespace
@@ -53,10 +93,13 @@ int main(int argc, char** argv) {
   if (!options.world.empty() && app::world_consent(kReplays, options.world, sdl::ask)) {
     world.emplace(options.world, kReplays);
   }
-  replay::Recorder recorder(*window, [&](const replay::Replay& game) {
-    keeper.keep(game);
-    if (world) world->wake();
-  });
+  replay::Recorder recorder(
+      *window,
+      [&](const replay::Replay& game) {
+        keeper.keep(game);
+        if (world) world->wake();
+      },
+      [&] { watch_dropped(*window, options, argv[0]); });
   host::attach(recorder);
   recording::listen(&recorder);
   karomzun();

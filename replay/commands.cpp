@@ -6,6 +6,8 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "replay/file.h"
@@ -28,44 +30,52 @@ int fail(const char* program, const std::string& why) {
   return 1;
 }
 
-// The bytes of the file at `path`, or nothing when they cannot be read (said on stderr).
-std::optional<std::vector<std::uint8_t>> bytes_of(const char* program, const char* path) {
+// The bytes of the file at `path`, or why they cannot be read.
+std::variant<std::vector<std::uint8_t>, std::string> bytes_of(const char* path) {
   const bool from_stdin = std::strcmp(path, "-") == 0;
   std::FILE* file = from_stdin ? stdin : std::fopen(path, "rb");
-  if (file == nullptr) {
-    fail(program, std::string("cannot open ") + path + " (" + std::strerror(errno) + ")");
-    return std::nullopt;
-  }
+  if (file == nullptr)
+    return std::string("cannot open ") + path + " (" + std::strerror(errno) + ")";
   std::vector<std::uint8_t> bytes;
   const bool read = read_all(file, bytes);
   if (!from_stdin) std::fclose(file);
-  if (!read) {
-    fail(program, std::string("cannot read ") + path);
-    return std::nullopt;
-  }
+  if (!read) return std::string("cannot read ") + path;
   return bytes;
+}
+
+// The replay in the file at `path` when it can be watched, or why not.
+std::variant<Replay, std::string> watchable(const char* path) {
+  const auto bytes = bytes_of(path);
+  if (const auto* why = std::get_if<std::string>(&bytes)) return *why;
+  auto checked = playable(std::get<std::vector<std::uint8_t>>(bytes));
+  if (const auto* refusal = std::get_if<Refusal>(&checked)) return refusal->reason;
+  return std::get<Replay>(std::move(checked));
 }
 
 }  // namespace
 
 int verify_command(const char* program, const char* path) {
-  const auto bytes = bytes_of(program, path);
-  if (!bytes) return 1;
-  const Verdict verdict = verify(*bytes);
+  const auto bytes = bytes_of(path);
+  if (const auto* why = std::get_if<std::string>(&bytes)) return fail(program, *why);
+  const Verdict verdict = verify(std::get<std::vector<std::uint8_t>>(bytes));
   if (!verdict.ok) return fail(program, verdict.reason);
   std::fputs(describe(verdict).c_str(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 int watch_command(const char* program, const char* path, host::Host& screen) {
-  const auto bytes = bytes_of(program, path);
-  if (!bytes) return 1;
-  const auto checked = playable(*bytes);
-  if (const auto* refusal = std::get_if<Refusal>(&checked)) return fail(program, refusal->reason);
+  const auto checked = watchable(path);
+  if (const auto* why = std::get_if<std::string>(&checked)) return fail(program, *why);
   const Replay& replay = std::get<Replay>(checked);
   Watcher watcher(replay, screen);
   play_back(replay, watcher);  // the watcher ends the program itself
   return 0;
+}
+
+std::optional<std::string> refusal_to_watch(const char* path) {
+  auto checked = watchable(path);
+  if (auto* why = std::get_if<std::string>(&checked)) return std::move(*why);
+  return std::nullopt;
 }
 
 }  // namespace replay

@@ -17,8 +17,12 @@ constexpr host::Micros kMaxClockStep = std::numeric_limits<std::int32_t>::max();
 
 }  // namespace
 
-Recorder::Recorder(host::Host& inner, std::function<void(const Replay&)> keep)
-    : inner_(inner), keep_(std::move(keep)), clock_(inner.now()) {}
+Recorder::Recorder(host::Host& inner, std::function<void(const Replay&)> keep,
+                   std::function<void()> between_games)
+    : inner_(inner),
+      keep_(std::move(keep)),
+      between_games_(std::move(between_games)),
+      clock_(inner.now()) {}
 
 std::int64_t Recorder::wall_clock() {
   return recording_ ? replay_.start.seed : inner_.wall_clock();
@@ -33,10 +37,16 @@ void Recorder::keep_finished() {
   keep_(game);
 }
 
+// What comes before each turn: the finished game kept, then, out of a game, the caller's look.
+void Recorder::before_turn() {
+  keep_finished();
+  if (!in_game_ && between_games_) between_games_();
+}
+
 // A rest that ends at the next change ends when the real clock reaches it, as the game's clock
 // moves on then; a shorter one (the game may be busy) is as long on the real clock.
 void Recorder::poll(host::Micros calm_until) {
-  keep_finished();
+  before_turn();
   const bool busy = calm_until < recording::next_change(clock_);
   in_turn_ = true;
   inner_.poll(busy ? inner_.now() + (calm_until - clock_) : calm_until);
@@ -52,7 +62,7 @@ void Recorder::poll(host::Micros calm_until) {
 
 // The wait lasts as long on the real clock as the game asked for on its own.
 void Recorder::sleep_until(host::Micros deadline) {
-  keep_finished();
+  before_turn();
   in_turn_ = true;
   inner_.sleep_until(deadline + (inner_.now() - clock_));
   in_turn_ = false;
@@ -120,9 +130,11 @@ void Recorder::game_begins(int level, std::span<const record::Row> table,
   start_clock_ = clock_;
   frames_ = {};
   recording_ = true;
+  in_game_ = true;
 }
 
 void Recorder::game_ends(int score, std::string_view name) {
+  in_game_ = false;
   if (!recording_) return;
   recording_ = false;
   replay_.outcome = {turn_, score, std::string(name), frames_.value()};

@@ -92,9 +92,17 @@ void window_changed(const SDL_WindowEvent& window, Screen& screen, Speaker* spea
   if (sight == Sight::InSight) screen.redraw_later();
 }
 
+// SDL hands the dropped file's path over to be freed.
+void keep_dropped(const SDL_DropEvent& drop, std::optional<std::string>& dropped) {
+  if (drop.file == nullptr) return;
+  dropped = drop.file;
+  SDL_free(drop.file);
+}
+
 }  // namespace
 
-void dispatch(const SDL_Event& event, Screen& screen, Title& title, Speaker* speaker) {
+void dispatch(const SDL_Event& event, Screen& screen, Title& title, Speaker* speaker,
+              std::optional<std::string>& dropped) {
   switch (event.type) {
     case SDL_QUIT: input::request_quit(); break;
     case SDL_KEYDOWN: key_down(event.key, screen, title); break;
@@ -103,6 +111,7 @@ void dispatch(const SDL_Event& event, Screen& screen, Title& title, Speaker* spe
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: press_button(event.button, screen); break;
     case SDL_WINDOWEVENT: window_changed(event.window, screen, speaker); break;
+    case SDL_DROPFILE: keep_dropped(event.drop, dropped); break;
     default: break;
   }
 }

@@ -3,6 +3,9 @@
 
 #include <SDL.h>
 
+#include <optional>
+#include <string>
+
 #include "screen.h"
 #include "speaker.h"
 #include "title.h"
@@ -12,7 +15,9 @@ namespace sdl {
 // Hands one event to the platform's input (keys, typed text, pointer, buttons, quit); Alt+Enter
 // and F11 switch `screen` to and from full screen instead, F12 saves a screenshot and says so in
 // the window's `title`, window changes redraw it, and minimising it pauses a game in progress
-// and mutes `speaker` (none when the game is muted) until the window is back.
-void dispatch(const SDL_Event& event, Screen& screen, Title& title, Speaker* speaker);
+// and mutes `speaker` (none when the game is muted) until the window is back. A file dropped on
+// the window is kept in `dropped`, in place of one kept before.
+void dispatch(const SDL_Event& event, Screen& screen, Title& title, Speaker* speaker,
+              std::optional<std::string>& dropped);
 
 }  // namespace sdl

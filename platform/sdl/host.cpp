@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "events.h"
 #include "screen.h"
@@ -48,7 +50,7 @@ void sleep_precisely(Micros deadline) {
   }
 }
 
-class WindowHost final : public host::Host {
+class WindowHost final : public Window {
  public:
   explicit WindowHost(const Settings& settings)
       : screen_(settings.window),
@@ -56,6 +58,7 @@ class WindowHost final : public host::Host {
         x_connection_(screen_.x_connection()) {
     if (!settings.mute) speaker_.emplace(since_start);
     prctl(PR_SET_TIMERSLACK, 1UL);  // wake from sleeps on time, not up to 50 us late
+    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
   }
 
   Micros now() override { return since_start(); }
@@ -98,6 +101,10 @@ class WindowHost final : public host::Host {
 
   void report_fatal(const std::string& line) override { sdl::report_fatal(line); }
 
+  std::optional<std::string> take_dropped() override { return std::exchange(dropped_, {}); }
+
+  void flash(const std::string& notice) override { title_.flash(notice); }
+
   // SDL's own shutdown is skipped: under a software GL driver it can hang. The audio thread is
   // stopped first, the output flushed, and the process ends; the system takes the window away.
   [[noreturn]] void exit(int status) override {
@@ -113,7 +120,7 @@ class WindowHost final : public host::Host {
     bool any = false;
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-      dispatch(event, screen_, title_, speaker_ ? &*speaker_ : nullptr);
+      dispatch(event, screen_, title_, speaker_ ? &*speaker_ : nullptr, dropped_);
       any = true;
     }
     title_.update();
@@ -144,14 +151,15 @@ class WindowHost final : public host::Host {
 
   Screen screen_;
   Title title_;
-  const int x_connection_;          // -1: not on X
-  std::optional<Speaker> speaker_;  // none when muted
-  Micros looked_at_ = 0;            // when the events were last taken in
+  const int x_connection_;              // -1: not on X
+  std::optional<Speaker> speaker_;      // none when muted
+  Micros looked_at_ = 0;                // when the events were last taken in
+  std::optional<std::string> dropped_;  // the file last dropped on the window, not yet taken
 };
 
 }  // namespace
 
-std::unique_ptr<host::Host> open_host(const Settings& settings) {
+std::unique_ptr<Window> open_host(const Settings& settings) {
   return std::make_unique<WindowHost>(settings);
 }
 

@@ -20,8 +20,10 @@ namespace replay {
 
 class Recorder final : public host::Host, public recording::Listener {
  public:
-  // `keep` is handed each game once it has ended and the program asks the machine again.
-  Recorder(host::Host& inner, std::function<void(const Replay&)> keep);
+  // `keep` is handed each game once it has ended and the program asks the machine again;
+  // `between_games` is called at each poll and wait while no game is in progress.
+  Recorder(host::Host& inner, std::function<void(const Replay&)> keep,
+           std::function<void()> between_games = {});
 
   host::Micros now() override { return clock_; }
   std::int64_t wall_clock() override;
@@ -50,13 +52,16 @@ class Recorder final : public host::Host, public recording::Listener {
  private:
   void end_turn();
   void keep_finished();
+  void before_turn();
 
   host::Host& inner_;
   std::function<void(const Replay&)> keep_;
+  std::function<void()> between_games_;
   host::Micros clock_;
   host::Micros start_clock_ = 0;
   bool in_turn_ = false;
   bool recording_ = false;
+  bool in_game_ = false;  // from a game's beginning to its end, recorded or not
   Replay replay_;
   std::optional<Replay> finished_;  // to be kept at the next poll or wait
   std::uint64_t turn_ = 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "seam/host.h"
@@ -20,11 +21,21 @@ struct Settings {
   bool mute = false;  // no audio device: the speaker stays silent all run
 };
 
+// The window's host: the seam's host, and what only a window offers besides.
+class Window : public host::Host {
+ public:
+  // The file last dropped on the window since the last call, if any (an earlier drop not yet
+  // taken is forgotten).
+  virtual std::optional<std::string> take_dropped() = 0;
+  // Shows `notice` in the title for a moment, as a screenshot's sign is shown.
+  virtual void flash(const std::string& notice) = 0;
+};
+
 // Opens the window and, unless muted, the audio device after the window's first picture, and
 // answers the host to attach.
 // Without a display: the error told as by report_fatal() and the process ends with status 1;
 // without audio the game runs silent.
-std::unique_ptr<host::Host> open_host(const Settings& settings = {});
+std::unique_ptr<Window> open_host(const Settings& settings = {});
 
 // A fatal error: the line on stderr and, when stderr is not a terminal (a game started from
 // the desktop's menu), in a message box too.
