@@ -139,10 +139,11 @@ std::string temporary_of(const Place& place, std::string_view tag) {
   return place.path() + "." + std::string(tag) + std::string(kTemporaryEnd);
 }
 
-// Sixteen hex digits, fresh for every save.
+// Sixteen hex digits, fresh for every save. Each thread has a generator of its own, so that saves
+// made on two threads at once (two keepers of replays) never share its state.
 std::string new_tag() {
-  static std::mt19937_64 random{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())
-                                                             << 32U};
+  thread_local std::mt19937_64 random{std::random_device{}() ^
+                                      static_cast<std::uint64_t>(::getpid()) << 32U};
   char tag[kTagLength + 1];
   std::snprintf(tag, sizeof tag, "%016llx", static_cast<unsigned long long>(random()));
   return tag;
