@@ -1,30 +1,12 @@
-// The command line, read word by word.
+// The command line: the options of the game in its window.
 #include "options.h"
 
-#include <charconv>
 #include <string_view>
 #include <utility>
 
+#include "command_line/reader.h"
+
 namespace app {
-namespace {
-
-using namespace std::string_view_literals;
-
-Options refuse(std::string why) {
-  Options refused;
-  refused.action = Options::Action::Refuse;
-  refused.refusal = std::move(why);
-  return refused;
-}
-
-// A whole scale of at least 1; 0 for anything else.
-int scale_from(std::string_view text) {
-  int scale = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
-  return error == std::errc{} && end == text.data() + text.size() && scale >= 1 ? scale : 0;
-}
-
-}  // namespace
 
 const char* const kUsage =
     "usage: karomzun [--fullscreen | --window] [--scale N] [--mute] [--data DIR] [--replay FILE] "
@@ -56,57 +38,39 @@ const char* const kHelp =
 
 Options parse(int argc, const char* const* argv) {
   Options options;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view word = argv[i];
-    std::string_view value;
-    bool has_value = false;
-    if (const auto equals = word.find('='); word.starts_with("--") && equals != word.npos) {
-      value = word.substr(equals + 1);
-      word = word.substr(0, equals);
-      has_value = true;
+  sdl::WindowStart& window = options.settings.window;
+  const auto replay = [&options](Options::Action action) {
+    return [&options, action](std::string_view file) -> command_line::Refusal {
+      options.action = action;
+      options.replay = file;
+      return {};
+    };
+  };
+  const auto world = [&options](std::string_view url) -> command_line::Refusal {
+    if (!url.starts_with("http://") && !url.starts_with("https://")) {
+      return "--world wants the world server's http:// or https:// URL, not '" + std::string(url) +
+             "'";
     }
-    const bool takes_value = word == "--scale"sv || word == "--data"sv || word == "--verify"sv ||
-                             word == "--replay"sv || word == "--world"sv;
-    if (takes_value && !has_value) {
-      if (i + 1 == argc) return refuse("option " + std::string(word) + " needs a value");
-      value = argv[++i];
-    } else if (!takes_value && has_value) {
-      return refuse("option " + std::string(word) + " takes no value");
-    }
-    if (word == "--help"sv) {
-      options.action = Options::Action::Help;
-      return options;
-    }
-    if (word == "--version"sv) {
-      options.action = Options::Action::Version;
-      return options;
-    }
-    if (word == "--fullscreen"sv || word == "--window"sv) {
-      options.settings.window.fullscreen = word == "--fullscreen"sv;
-    } else if (word == "--mute"sv) {
-      options.settings.mute = true;
-    } else if (word == "--scale"sv) {
-      options.settings.window.scale = scale_from(value);
-      if (options.settings.window.scale == 0) {
-        return refuse("--scale wants a whole number from 1 up, not '" + std::string(value) + "'");
-      }
-    } else if (word == "--verify"sv || word == "--replay"sv) {
-      options.action = word == "--verify"sv ? Options::Action::Verify : Options::Action::Watch;
-      options.replay = value;
-    } else if (word == "--world"sv) {
-      if (!value.starts_with("http://") && !value.starts_with("https://")) {
-        return refuse("--world wants the world server's http:// or https:// URL, not '" +
-                      std::string(value) + "'");
-      }
-      options.world = value;
-    } else if (word == "--data"sv) {
-      if (value.empty()) return refuse("--data wants a folder");
-      options.data_folder = value;
-    } else {
-      return refuse("unknown option '" + std::string(argv[i]) + "'");
-    }
-  }
-  return options;
+    options.world = url;
+    return {};
+  };
+  const auto data = [&options](std::string_view folder) -> command_line::Refusal {
+    if (folder.empty()) return "--data wants a folder";
+    options.data_folder = folder;
+    return {};
+  };
+  const command_line::Option known[] = {
+      command_line::flag("--fullscreen", window.fullscreen),
+      command_line::flag("--window", window.fullscreen, false),
+      command_line::flag("--mute", options.settings.mute),
+      command_line::number("--scale", window.scale, 1),
+      {"--verify", true, replay(Options::Action::Verify)},
+      {"--replay", true, replay(Options::Action::Watch)},
+      {"--world", true, world},
+      {"--data", true, data},
+  };
+  const command_line::Reading reading = command_line::read(argc, argv, known);
+  return command_line::ended(std::move(options), reading);
 }
 
 }  // namespace app

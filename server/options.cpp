@@ -1,54 +1,26 @@
-// The command line, read word by word.
+// The command line: the options of the server.
 #include "options.h"
 
-#include <charconv>
-#include <optional>
 #include <string_view>
 #include <utility>
 
+#include "command_line/reader.h"
+
 namespace world {
 namespace {
-
-using namespace std::string_view_literals;
-
-Options refuse(std::string why) {
-  Options refused;
-  refused.action = Options::Action::Refuse;
-  refused.refusal = std::move(why);
-  return refused;
-}
-
-// A whole number from `least` up; none for anything else.
-std::optional<int> whole(std::string_view text, int least) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size() || value < least) return {};
-  return value;
-}
 
 // HOST:PORT, [IPv6]:PORT or :PORT (every address); false when it is none of those.
 bool read_listen(std::string_view text, Options& options) {
   const auto colon = text.rfind(':');
   if (colon == std::string_view::npos) return false;
   std::string_view host = text.substr(0, colon);
-  const auto port = whole(text.substr(colon + 1), 0);
+  const auto port = command_line::whole(text.substr(colon + 1), 0);
   if (!port || *port > 65535) return false;
   if (host.starts_with('[') && host.ends_with(']')) host = host.substr(1, host.size() - 2);
   options.host = host.empty() ? "0.0.0.0" : std::string(host);
   options.port = *port;
   return true;
 }
-
-struct Count {
-  std::string_view option;
-  int Options::*field;
-  int least;
-};
-constexpr Count kCounts[] = {
-    {"--workers", &Options::workers, 1},       {"--cpu-seconds", &Options::cpu_seconds, 1},
-    {"--threads", &Options::threads, 4},       {"--connections", &Options::connections, 1},
-    {"--per-minute", &Options::per_minute, 0},
-};
 
 }  // namespace
 
@@ -79,55 +51,24 @@ const char* const kHelp =
 
 Options parse(int argc, const char* const* argv) {
   Options options;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view word = argv[i];
-    std::string_view value;
-    bool has_value = false;
-    if (const auto equals = word.find('='); word.starts_with("--") && equals != word.npos) {
-      value = word.substr(equals + 1);
-      word = word.substr(0, equals);
-      has_value = true;
-    }
-    const Count* count = nullptr;
-    for (const Count& candidate : kCounts) {
-      if (candidate.option == word) count = &candidate;
-    }
-    const bool takes_value = count != nullptr || word == "--listen"sv || word == "--db"sv ||
-                             word == "--site"sv || word == "--verifier"sv;
-    if (takes_value && !has_value) {
-      if (i + 1 == argc) return refuse("option " + std::string(word) + " needs a value");
-      value = argv[++i];
-    } else if (!takes_value && has_value) {
-      return refuse("option " + std::string(word) + " takes no value");
-    }
-    if (word == "--help"sv || word == "--version"sv) {
-      options.action = word == "--help"sv ? Options::Action::Help : Options::Action::Version;
-      return options;
-    }
-    if (count != nullptr) {
-      const auto number = whole(value, count->least);
-      if (!number) {
-        return refuse(std::string(word) + " wants a whole number from " +
-                      std::to_string(count->least) + " up, not '" + std::string(value) + "'");
-      }
-      options.*(count->field) = *number;
-    } else if (word == "--listen"sv) {
-      if (!read_listen(value, options)) {
-        return refuse("--listen wants HOST:PORT, not '" + std::string(value) + "'");
-      }
-    } else if (word == "--db"sv) {
-      options.database = value;
-    } else if (word == "--site"sv) {
-      options.site = value;
-    } else if (word == "--verifier"sv) {
-      options.verifier = value;
-    } else if (word == "--behind-proxy"sv) {
-      options.behind_proxy = true;
-    } else {
-      return refuse("unknown option '" + std::string(argv[i]) + "'");
-    }
-  }
-  return options;
+  const auto listen = [&options](std::string_view where) -> command_line::Refusal {
+    if (read_listen(where, options)) return {};
+    return "--listen wants HOST:PORT, not '" + std::string(where) + "'";
+  };
+  const command_line::Option known[] = {
+      {"--listen", true, listen},
+      command_line::text("--db", options.database),
+      command_line::text("--site", options.site),
+      command_line::text("--verifier", options.verifier),
+      command_line::number("--workers", options.workers, 1),
+      command_line::number("--cpu-seconds", options.cpu_seconds, 1),
+      command_line::number("--threads", options.threads, 4),
+      command_line::number("--connections", options.connections, 1),
+      command_line::number("--per-minute", options.per_minute, 0),
+      command_line::flag("--behind-proxy", options.behind_proxy),
+  };
+  const command_line::Reading reading = command_line::read(argc, argv, known);
+  return command_line::ended(std::move(options), reading);
 }
 
 }  // namespace world
