@@ -100,7 +100,8 @@ std::optional<struct stat> status_of(const std::string& path) {
 bool exists(const std::string& path) { return status_of(path).has_value(); }
 
 std::string in_folder(const std::string& folder, const std::string& file) {
-  return folder == "." ? file : folder + "/" + file;
+  if (folder == ".") return file;
+  return folder.ends_with('/') ? folder + file : folder + "/" + file;
 }
 
 // How a folder is named in a failure: the current directory as "the folder".
@@ -330,6 +331,40 @@ bool lock_within(int fd) {
   return false;
 }
 
+// Saves each of `contents` over the file at its place: written to a fresh temporary beside it
+// and synced, then all renamed in order, the first rename committing the save, and their folders
+// synced. `lock`, when the save holds one, is shown progress after each write and each rename.
+// Before the commit a failure leaves the old files as they were and no temporary behind.
+bool save_through_temporaries(const std::vector<Place>& places, std::span<const Content> contents,
+                              const Lock* lock, std::string& error) {
+  const std::optional<std::vector<Descriptor>> folders = open_folders(places, error);
+  if (!folders) return false;
+  std::vector<Descriptor> opened;
+  const std::optional<std::vector<std::string>> temporaries =
+      create_temporaries(places, opened, error);
+  if (!temporaries) return false;
+  const auto progress = [lock] {
+    if (lock != nullptr) lock->progress();
+  };
+  for (std::size_t i = 0; i < contents.size(); ++i) {
+    if (!write_synced(opened[i], (*temporaries)[i], contents[i].bytes, error)) {
+      remove_all(*temporaries);
+      return false;
+    }
+    progress();
+  }
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    const std::string path = places[i].path();
+    if (::rename((*temporaries)[i].c_str(), path.c_str()) != 0) {
+      error = failure(path, errno);
+      if (i == 0) remove_all(*temporaries);  // not committed: nothing changed
+      return false;
+    }
+    progress();
+  }
+  return sync_all(*folders, error);
+}
+
 }  // namespace
 
 std::optional<std::string> read(const std::string& path) {
@@ -423,30 +458,8 @@ bool recover(const Lock& lock, std::span<const std::string_view> names, std::str
 bool replace(const Lock& lock, std::span<const Content> contents, std::string& error) {
   std::vector<std::string_view> names;
   for (const Content& content : contents) names.push_back(content.name);
-  const std::vector<Place> places = places_of(names);
-  const std::optional<std::vector<Descriptor>> folders = open_folders(places, error);
-  if (!folders) return false;
-  std::vector<Descriptor> opened;
-  const std::optional<std::vector<std::string>> temporaries =
-      create_temporaries(places, opened, error);
-  if (!temporaries) return false;
-  for (std::size_t i = 0; i < contents.size(); ++i) {
-    if (!write_synced(opened[i], (*temporaries)[i], contents[i].bytes, error)) {
-      remove_all(*temporaries);
-      return false;
-    }
-    lock.progress();
-  }
-  for (std::size_t i = 0; i < places.size(); ++i) {
-    const std::string path = places[i].path();
-    if (::rename((*temporaries)[i].c_str(), path.c_str()) != 0) {
-      error = failure(path, errno);
-      if (i == 0) remove_all(*temporaries);  // not committed: nothing changed
-      return false;
-    }
-    lock.progress();
-  }
-  return sync_all(*folders, error) && kept_by_host(names, error);
+  return save_through_temporaries(places_of(names), contents, &lock, error) &&
+         kept_by_host(names, error);
 }
 
 bool save_alone(const std::string& path, std::string_view bytes, std::string& error) {
@@ -455,23 +468,8 @@ bool save_alone(const std::string& path, std::string_view bytes, std::string& er
       slash == std::string::npos
           ? Place{".", path}
           : Place{slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)}};
-  const std::optional<std::vector<Descriptor>> folders = open_folders(places, error);
-  if (!folders) return false;
-  std::vector<Descriptor> opened;
-  const std::optional<std::vector<std::string>> temporaries =
-      create_temporaries(places, opened, error);
-  if (!temporaries) return false;
-  const std::string& temporary = temporaries->front();
-  if (!write_synced(opened.front(), temporary, bytes, error)) {
-    remove_all(*temporaries);
-    return false;
-  }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = failure(path, errno);
-    remove_all(*temporaries);
-    return false;
-  }
-  return sync_all(*folders, error);
+  const Content content{path, bytes};
+  return save_through_temporaries(places, {&content, 1}, nullptr, error);
 }
 
 }  // namespace files
