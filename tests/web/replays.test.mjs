@@ -9,8 +9,8 @@ import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {after, before, describe, test} from 'node:test';
 
-import {GamePage, openSite, openTouchContext, until, within} from './support/page.mjs';
-import {gameShown, hallOfFameShown, keptFiles, menuShown, scoreABore, startGame, storedFiles}
+import {openSite, openTouchContext, until, within} from './support/page.mjs';
+import {enterScore, gameShown, hallOfFameShown, keptFiles, openMenu, storedFiles}
   from './support/scene.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -42,15 +42,8 @@ async function controls(game) {
 describe('replays', () => {
   test('a game played by touch is kept and verifies natively to what was seen', async () => {
     const context = await openTouchContext(site.browser);
-    const game = await GamePage.open(context, site.url, {width: 844, height: 390});
-    await game.pictureUntil(menuShown, 10000, 'menu');
-    await startGame(game, 'tap');
-    await scoreABore(game, 'tap');
-    await game.tap(100, 10);  // "ESC-Salir"
-    await game.pictureUntil(hallOfFameShown, 10000, 'hall of fame');
-    await game.tap(320, 300);  // closes the table: the name entry waits for keys
-    for (const key of ['A', 'n', 'a', 'Enter']) await game.press(key);
-    await game.pictureUntil(menuShown, 10000, 'menu again');
+    const game = await openMenu(context, site.url, {width: 844, height: 390});
+    await enterScore(game, 'Ana', 'tap');
     const [scores] = await storedFiles(game, 'Ana');
     const score = scores.split(' ')[0];
     const last = await within(game.page.evaluate(() =>
@@ -65,8 +58,7 @@ describe('replays', () => {
 
   test('a native recording is watched on the page to its end, nothing saved', async () => {
     const context = await site.browser.newContext();
-    const game = await GamePage.open(context, site.url, {width: 1000, height: 500});
-    await game.pictureUntil(menuShown, 10000, 'menu');
+    const game = await openMenu(context, site.url, {width: 1000, height: 500});
     const filesBefore = await keptFiles(game);
     const text = String.fromCharCode(...readFileSync(kRecorded + '.kzr'));
     await Promise.all([game.page.waitForEvent('load'),

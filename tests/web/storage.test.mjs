@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
 import {openSite, until} from './support/page.mjs';
-import {hallOfFameShown, keptFiles, menuShown, openMenu, scoreABore, startGame, storedFiles}
+import {enterScore, hallOfFameShown, keptFiles, menuShown, openMenu, storedFiles}
   from './support/scene.mjs';
 
 const kYellow = 14;
@@ -17,17 +17,6 @@ const kEmptyNames = '---------- '.repeat(10);
 let site;
 before(async () => { site = await openSite(); });
 after(async () => { await site.close(); });
-
-// Plays a game that scores, ends it with "ESC-Salir" and enters `name` in the hall of fame.
-async function enterScore(game, name) {
-  await startGame(game);
-  await scoreABore(game);
-  await game.click(100, 10);
-  await game.pictureUntil(hallOfFameShown, 10000, 'hall of fame');
-  await game.page.keyboard.type(name);
-  await game.press('Enter');
-  await game.pictureUntil(menuShown, 10000, 'menu again');
-}
 
 // The hall of fame shown from the menu ("LOS ZUNDIS").
 async function hallOfFame(game) {

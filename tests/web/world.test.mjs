@@ -13,8 +13,8 @@ import {after, before, describe, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
 import {chromium} from 'playwright-core';
 
-import {GamePage, kSite, openSite, openTouchContext, until} from './support/page.mjs';
-import {gameShown, hallOfFameShown, menuShown, scoreABore, startGame} from './support/scene.mjs';
+import {kSite, openSite, openTouchContext, until} from './support/page.mjs';
+import {enterScore, gameShown, openMenu} from './support/scene.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const kBuild = process.env.KAROM_BUILD ?? resolve(here, '../../build');
@@ -159,8 +159,7 @@ describe('world hall of fame', () => {
 
   test('an entry of the world\'s table is watched on the page, by touch', async () => {
     const context = await openTouchContext(browser);
-    const game = await GamePage.open(context, world.url, {width: 844, height: 390});
-    await game.pictureUntil(menuShown, 10000, 'menu');
+    const game = await openMenu(context, world.url, {width: 844, height: 390});
     await game.page.tap('#world-open');
     const experto = sent.find(entry => entry.level === 9);
     await game.page.tap('input[name="world-level"][value="9"]');
@@ -176,15 +175,8 @@ describe('world hall of fame', () => {
 
   test('a game played by touch is sent, ranked in the world and watched from its table', async () => {
     const context = await openTouchContext(browser);
-    const game = await GamePage.open(context, world.url, {width: 844, height: 390});
-    await game.pictureUntil(menuShown, 10000, 'menu');
-    await startGame(game, 'tap');
-    await scoreABore(game, 'tap');
-    await game.tap(100, 10);  // "ESC-Salir"
-    await game.pictureUntil(hallOfFameShown, 10000, 'hall of fame');
-    await game.tap(320, 300);  // closes the table: the name entry waits for keys
-    for (const key of ['T', 'o', 'q', 'u', 'e', 'Enter']) await game.press(key);
-    await game.pictureUntil(menuShown, 10000, 'menu again');
+    const game = await openMenu(context, world.url, {width: 844, height: 390});
+    await enterScore(game, 'Toque', 'tap');
 
     await game.page.waitForSelector('#world-ask', {state: 'visible'});
     await game.page.tap('#world-ask >> text=Sí');

@@ -65,6 +65,19 @@ export async function scoreABore(game, way = 'click') {
   }, 30000, 'a bore hit');
 }
 
+// Plays a game from the menu that scores, ends it with "ESC-Salir" and enters `name` in the hall
+// of fame, back at the menu. By touch, a tap closes the table first, and the name entry waits for
+// the on-screen keyboard's keys.
+export async function enterScore(game, name, way = 'click') {
+  await startGame(game, way);
+  await scoreABore(game, way);
+  await game[way](100, 10);
+  await game.pictureUntil(hallOfFameShown, 10000, 'hall of fame');
+  if (way === 'tap') await game.tap(320, 300);
+  for (const key of [...name, 'Enter']) await game.press(key);
+  await game.pictureUntil(menuShown, 10000, 'menu again');
+}
+
 // The files that the page keeps in the browser's storage, by name.
 export async function keptFiles(game) {
   return within(game.page.evaluate(() => JSON.parse(localStorage.getItem('karomzun-files') ?? '{}')),
