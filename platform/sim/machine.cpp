@@ -75,24 +75,29 @@ void Machine::hand_back() {
   turn_changed_.wait(lock, [this] { return program_turn_; });
 }
 
-void Machine::checkpoint() {
+bool Machine::checkpoint() {
   if (stopping_) throw Stopped{};
   if (done_ != nullptr && (*done_)()) done_met_ = true;
-  if (done_met_ || clock_ >= target_) {
-    hand_back();
-    if (stopping_) throw Stopped{};
-  }
+  if (!done_met_ && clock_ < target_) return false;
+  hand_back();
+  if (stopping_) throw Stopped{};
+  return true;
 }
 
 // The test takes its turn before the clock moves on, so what it sees (picture, ticks counted)
-// is what the program has seen at the time it reads.
+// is what the program has seen at the time it reads. Input given in the test's turn ends the
+// rest at once, as it ends a real host's.
 void Machine::poll(host::Micros calm_until) {
-  checkpoint();
+  ++host_calls_;
+  const bool test_turn = checkpoint();
   clock_ += options_.poll_step;
-  if (options_.rests && calm_until - clock_ > 2000) clock_ = std::min(calm_until, target_);
+  if (options_.rests && !test_turn && calm_until - clock_ > 2000) {
+    clock_ = std::min(calm_until, target_);
+  }
 }
 
 void Machine::sleep_until(host::Micros deadline) {
+  ++host_calls_;
   for (checkpoint(); clock_ < deadline; checkpoint()) {
     clock_ = target_ > clock_ ? std::min(deadline, target_) : deadline;
   }

@@ -45,6 +45,14 @@ void play(sim::Machine& machine, unsigned& seed, const std::function<bool()>& ov
   }
 }
 
+// A click on the menu as a player makes it: the pointer there first, so that no read of the
+// menu's pass sees the press at the row the pointer comes from.
+void click_menu(sim::Machine& machine, int y) {
+  machine.move(kRowX, y);
+  machine.run_for(100 * kMilli);
+  machine.click(kRowX, y);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,10 +78,10 @@ int main(int argc, char** argv) {
   machine.run_for(2000 * kMilli);
   for (const int step : kLevels) {
     if (step == level) break;
-    machine.click(kRowX, kDificultadY);
+    click_menu(machine, kDificultadY);
     machine.run_for(300 * kMilli);
   }
-  machine.click(kRowX, kJugarY);
+  click_menu(machine, kJugarY);
   play(machine, seed, [&] { return machine.waits_for_key() || machine.ended(); });
   if (machine.waits_for_key()) {
     machine.type("P" + std::to_string(seed % 1000));

@@ -77,6 +77,8 @@ class Machine final : public host::Host {
   bool waits_for_key() const { return awaiting_key_; }
   // A game stands paused and waits for P, as the host was told.
   bool says_paused() const { return game_paused_; }
+  // Polls and waits so far: each of them may wake a real host from its rest.
+  std::int64_t host_calls() const { return host_calls_; }
 
   // The program has ended, by exit() or by returning (status 0).
   bool ended() const { return ended_; }
@@ -103,8 +105,8 @@ class Machine final : public host::Host {
 
   void run_program();
   void resume(host::Micros target, const std::function<bool()>* done);
-  // On the program's thread: hands control back when the test's goal is met.
-  void checkpoint();
+  // On the program's thread: hands control back when the test's goal is met; true when it did.
+  bool checkpoint();
   void hand_back();
 
   Options options_;
@@ -115,6 +117,7 @@ class Machine final : public host::Host {
   host::Frame frame_{};
   bool awaiting_key_ = false;
   bool game_paused_ = false;
+  std::int64_t host_calls_ = 0;
   bool ended_ = false;
   int exit_status_ = 0;
 
