@@ -43,10 +43,11 @@ Outlook last_outlook;
 int unchanged_polls = 0;
 
 // Until when a poll may rest: the next moment its answers change, once the game has settled
-// in its loop; while it may still be busy with a change, a little while at most.
-host::Micros calm_until() {
+// in its loop; while it may still be busy with a change, a little while at most. `next_tick`:
+// the next tick that can change an answer.
+host::Micros calm_until(host::Micros next_tick) {
   const Outlook outlook{inputs, gfx::version(), mouse::pointer(),
-                        std::min(ticks::next_due(), mouse::next_release())};
+                        std::min(next_tick, mouse::next_release())};
   if (outlook == last_outlook) {
     unchanged_polls = std::min(unchanged_polls + 1, kSettlingPolls);
   } else {
@@ -72,6 +73,12 @@ void present(bool urgent) {
 void after_host_call() {
   ticks::run_due(attached->now());
   if (quit_requested) quit();
+}
+
+void poll_until_calm(host::Micros next_tick) {
+  attached->poll(calm_until(next_tick));
+  after_host_call();
+  present(false);
 }
 
 }  // namespace
@@ -108,11 +115,12 @@ bool sight::pause_requested() {
 
 namespace runtime {
 
-void poll() {
-  attached->poll(calm_until());
-  after_host_call();
-  present(false);
-}
+// A tick only the system's handler hears changes nothing a poll answers.
+void poll() { poll_until_calm(ticks::next_heard()); }
+
+// The game runs none of its code until the key comes, so no tick needs to end the rest: those
+// due meanwhile reach the handler as the rest ends, as they would have one by one.
+void poll_for_key() { poll_until_calm(host::kNever); }
 
 void end(int status) {
   attached->exit(status);

@@ -8,6 +8,8 @@ namespace runtime {
 
 // One poll of the game (key test, pointer read).
 void poll();
+// One poll of a wait for a key, the game doing nothing else until it comes.
+void poll_for_key();
 // Called with every report of input: the game may be busy with it for a while.
 void input_came();
 // The player asked for the end: the next poll or wait ends the run as the game's exit does.

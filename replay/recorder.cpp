@@ -44,18 +44,25 @@ void Recorder::before_turn() {
 }
 
 // A rest that ends at the next change ends when the real clock reaches it, as the game's clock
-// moves on then; a shorter one (the game may be busy) is as long on the real clock.
+// moves on then; a shorter one (the game may be busy) is as long on the real clock. A rest past
+// the next change (a tick that no handler of the game counts) brings the game's clock to the real
+// one as it ends, all in one step.
 void Recorder::poll(host::Micros calm_until) {
   before_turn();
-  const bool busy = calm_until < recording::next_change(clock_);
+  const host::Micros next = recording::next_change(clock_);
+  const bool busy = calm_until < next;
   in_turn_ = true;
   inner_.poll(busy ? inner_.now() + (calm_until - clock_) : calm_until);
   in_turn_ = false;
   // The input just taken in may have changed when the next change comes.
   const host::Micros change = recording::next_change(clock_);
   if (change <= inner_.now()) {
-    clock_ = std::max(clock_, change);
-    if (recording_) replay_.steps.push_back({turn_, Kind::Advance, 0, 0});
+    if (calm_until > next) {
+      catch_up();
+    } else {
+      clock_ = std::max(clock_, change);
+      if (recording_) replay_.steps.push_back({turn_, Kind::Advance, 0, 0});
+    }
   }
   end_turn();
 }
@@ -81,6 +88,14 @@ void Recorder::exit(int status) {
   std::abort();  // a host's exit() does not come back
 }
 
+// The game's clock moves on to the real clock's time at once.
+void Recorder::catch_up() {
+  if (inner_.now() <= clock_) return;
+  const host::Micros step = std::min<host::Micros>(inner_.now() - clock_, kMaxClockStep);
+  clock_ += step;
+  if (recording_) replay_.steps.push_back({turn_, Kind::Clock, static_cast<std::int32_t>(step), 0});
+}
+
 // A game longer than a replay may hold is no longer recorded; it plays on all the same.
 void Recorder::end_turn() {
   if (!recording_) return;
@@ -96,12 +111,7 @@ void Recorder::end_turn() {
 // shortest press from there, as they would without the recording.
 bool Recorder::heard(const recording::Input& input) {
   if (!in_turn_) return false;
-  if (input.kind == Kind::Button && inner_.now() > clock_) {
-    const host::Micros step = std::min<host::Micros>(inner_.now() - clock_, kMaxClockStep);
-    clock_ += step;
-    if (recording_)
-      replay_.steps.push_back({turn_, Kind::Clock, static_cast<std::int32_t>(step), 0});
-  }
+  if (input.kind == Kind::Button) catch_up();
   if (!recording_) return false;
   Step step{turn_, input.kind, input.a, input.b};
   if (input.kind == Kind::Move) {

@@ -71,7 +71,8 @@ class Barridos {
 // A game on the screen, with what a player sees and hears of it.
 class Partida : public Scenario {
  protected:
-  explicit Partida(std::function<void()> programa) : m(start(std::move(programa))) {}
+  explicit Partida(std::function<void()> programa, sim::Options opciones = {})
+      : m(start(std::move(programa), opciones)) {}
 
   sim::Machine& m;
 
@@ -190,7 +191,7 @@ class Partida : public Scenario {
 // Games called one after the other, as the main loop does, on a fresh table.
 class Juego : public Partida {
  protected:
-  Juego() : Partida(juega) {
+  explicit Juego(sim::Options opciones = {}) : Partida(juega, opciones) {
     for (jugador& j : tabla) {
       std::strcpy(j.nombre, "----------");
       j.puntuacion = 0;
@@ -573,6 +574,53 @@ INSTANTIATE_TEST_SUITE_P(TeclasYBarra, Pausa,
                                            pulsando("DownKey", input::Key::Down),  // 0, 80
                                            en_la_barra(395)),
                          ByName{});
+
+// Where no tick that the game counts can change a pixel (a paused game, its help panel, the name
+// entry), a host that rests as the window's does is not called again until input comes; and the
+// game goes on as it would have.
+class EnReposo : public Juego {
+ protected:
+  EnReposo() : Juego({.rests = true}) {}
+
+  // Calls to the host over 30 s with no input, once the screen has settled.
+  std::int64_t llamadas_en_30_s() {
+    m.run_for(ms(300));
+    const std::int64_t antes = m.host_calls();
+    m.run_for(seconds(30));
+    return m.host_calls() - antes;
+  }
+};
+
+TEST_F(EnReposo, APausedGameItsHelpAndTheNameEntryWaitForInputAlone) {
+  const Figura f = siguiente_figura();
+  m.run_for(ms(150));
+  m.type("p");
+  m.run_for(ms(100));
+  const Quieto q = ahora();
+  EXPECT_LE(llamadas_en_30_s(), 2) << "paused";
+  sigue_quieto(q, f);
+
+  m.type("a");
+  ASSERT_TRUE(m.run_until([&] { return ayuda_abierta(); }, seconds(3)));
+  EXPECT_LE(llamadas_en_30_s(), 2) << "help panel";
+  m.click(320, 300);
+  ASSERT_TRUE(m.run_until([&] { return ayuda_cerrada(); }, seconds(5)));
+  m.run_for(seconds(2));
+  m.type("p");
+  sigue_tras_la_pausa(q);
+
+  EXPECT_TRUE(golpea(espera_figura(false)));
+  m.run_for(ms(100));
+  m.click(100, 10);  // "ESC-Salir"
+  m.run_for(seconds(1));
+  m.type("K");  // closes the table and is the name's first letter
+  ASSERT_TRUE(m.run_until([&] { return m.waits_for_key(); }, seconds(2)));
+  EXPECT_LE(llamadas_en_30_s(), 2) << "name entry";
+  m.type("a");
+  m.key(kEnter);
+  ASSERT_TRUE(respondidas(1));
+  EXPECT_STREQ(tabla[0].nombre, "Ka");
+}
 
 class FinEnPausa : public Juego, public ::testing::WithParamInterface<bool> {};
 

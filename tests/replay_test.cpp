@@ -61,7 +61,7 @@ class Recorded : public Scenario {
   }
   ~Recorded() override { recording::listen(nullptr); }
 
-  const replay::Replay& play_a_game();
+  const replay::Replay& play_a_game(const Script& script = kRecordedGames[0]);
   const std::vector<replay::Replay>& games() const { return games_; }
 
   // What karomzun-verify says of `r`, written to a file of the test's folder.
@@ -79,9 +79,9 @@ class Recorded : public Scenario {
   std::vector<replay::Replay> games_;
 };
 
-// The first of the suite's recorded games played from the menu, and recorded.
-const replay::Replay& Recorded::play_a_game() {
-  play_script(start_recorded(), kRecordedGames[0]);
+// A scripted game played from the menu, and recorded.
+const replay::Replay& Recorded::play_a_game(const Script& script) {
+  play_script(start_recorded(), script);
   EXPECT_EQ(games_.size(), 1U);
   return games_.front();
 }
@@ -99,6 +99,16 @@ TEST_F(Recorded, GameWithHitsAndNameVerifiesToWhatWasSeen) {
   EXPECT_EQ(verified.status, 0);
   EXPECT_EQ(verified.out, "level: 15\nscore: " + std::to_string(game.outcome.score) +
                               "\nname: ANA\nframes: " + hex(game.outcome.frames) + "\n");
+}
+
+// Its help and pause rest until the key that ends them: the game's clock catches up with the real
+// one at that key, and the game plays again as it was seen.
+TEST_F(Recorded, GameWithHelpAndPauseVerifiesToWhatWasSeen) {
+  const replay::Replay& game = play_a_game(kRecordedGames[1]);
+  const Said verified = verify(game);
+  EXPECT_EQ(verified.status, 0) << verified.err;
+  EXPECT_EQ(verified.out, "level: 9\nscore: " + std::to_string(game.outcome.score) +
+                              "\nname: Zoe_Lu\nframes: " + hex(game.outcome.frames) + "\n");
 }
 
 // A game started by "SI" after the first carries from it what the hall of fame shows (its

@@ -66,7 +66,7 @@ bool kbhit() {
 int getch() {
   if (!waiting()) {
     host::current().awaiting_key(true);
-    while (!waiting()) runtime::poll();
+    while (!waiting()) runtime::poll_for_key();
     host::current().awaiting_key(false);
     mouse::forget_unseen_taps();
   }

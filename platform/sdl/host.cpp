@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -142,7 +143,8 @@ class WindowHost final : public Window {
       pollfd connection{x_connection_, POLLIN, 0};
       ppoll(&connection, 1, &timeout, nullptr);
     } else if (left >= 1000) {
-      SDL_WaitEventTimeout(nullptr, static_cast<int>(left / 1000));  // may end 1 ms early
+      // may end 1 ms early
+      SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<Micros>(left / 1000, INT_MAX)));
     } else {
       sleep_precisely(until);
     }

@@ -64,6 +64,8 @@ void run_due(host::Micros now) {
 
 host::Micros next_due() { return origin + first_due(delivered + 1); }
 
+host::Micros next_heard() { return handler == system_handler ? host::kNever : next_due(); }
+
 void restore_system_handler() { handler = system_handler; }
 
 Position position(host::Micros now) { return {now - origin, delivered}; }

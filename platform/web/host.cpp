@@ -26,6 +26,8 @@ constexpr const char* kWorkingFolder = "/karomzun";
 constexpr Micros kSpinBeforeRest = 200;
 // A picture that is not urgent waits this long after the last one shown.
 constexpr Micros kRefresh = 16'667;
+// A rest that only input ends.
+constexpr int kUntilInput = -1;
 
 class PageHost final : public host::Host {
  public:
@@ -40,7 +42,7 @@ class PageHost final : public host::Host {
   void poll(Micros calm_until) override {
     const Micros at = now();
     if (at - looked_at_ < kSpinBeforeRest) return;
-    rest(whole_millis(calm_until - at), true);
+    rest(calm_until == host::kNever ? kUntilInput : whole_millis(calm_until - at), true);
   }
 
   // Slept through one of the page's timers, which count whole milliseconds: to the first

@@ -19,7 +19,8 @@ void karom_page_paused(int paused);
 // the canvas keeps the rest.
 void karom_page_show(const std::uint32_t* pixels, int left, int top, int width, int height);
 // Hands the main thread to the browser for `ms` milliseconds, or less when `until_input` and
-// input comes; 0 gives it one turn of its event loop.
+// input comes; 0 gives it one turn of its event loop, and -1 (with `until_input`) waits for input
+// however long.
 void karom_page_rest(int ms, int until_input);
 // The sound stops and the page shows that the program has ended with `status`.
 void karom_page_ended(int status);

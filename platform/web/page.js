@@ -356,7 +356,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // Hands the main thread to the browser for `ms` milliseconds (0: just one turn of its event
-  // loop), or less when `untilInput` and input comes. The rest's one timer resumes the program
+  // loop; -1: as long as no input comes), or less when `untilInput` and input comes. The rest's one timer resumes the program
   // itself. Browsers stretch a timer shorter than 4 ms to 4 once timers have set timers five
   // deep, so a short rest that deep first resumes the page's turns from a message; a rest that
   // input or a turn of the event loop ends resumes from a message too.
@@ -399,6 +399,7 @@ mergeInto(LibraryManager.library, {
         return;
       }
       if (untilInput) karomPage.wake = resume;
+      if (ms < 0) return;  // input alone ends it
       if (ms < karomPage.shortTimer && karomPage.timerDepth >= karomPage.deepTimers) {
         afterMessage(function() { wait(0); });
       } else {

@@ -50,6 +50,7 @@ class Recorder final : public host::Host, public recording::Listener {
   void game_ends(int score, std::string_view name) override;
 
  private:
+  void catch_up();
   void end_turn();
   void keep_finished();
   void before_turn();

@@ -13,6 +13,9 @@ void start(host::Micros origin_time);
 void run_due(host::Micros now);
 // When the next tick not yet delivered is due.
 host::Micros next_due();
+// When the next tick is due that a handler of the program's own will count; never while the
+// system's handler is on the tick (what it is given changes nothing anyone reads).
+host::Micros next_heard();
 // Puts the system's handler back on the tick.
 void restore_system_handler();
 
