@@ -1,8 +1,10 @@
 // What the ways of showing a picture and of making sound cost the whole browser by themselves,
 // for docs/performance.md: a bare page in a 1280x800 window that puts a 20x20 area on a 640x480
-// canvas (shown 1066 pixels wide) 18 times a second in each way the page could, or that runs an
-// audio context in silence, with or without a worklet; CPU share of every Chromium process over
-// 10 s (DevTools' SystemInfo.getProcessInfo), by kind of process.
+// canvas (shown 1066 pixels wide) 18 times a second in each way the page could, or the menu's
+// arrow (a 40x42 area every 30 ms), or only a timer as often, or that runs an audio context in
+// silence, with or without a worklet; CPU share of every Chromium process over 10 s (DevTools'
+// SystemInfo.getProcessInfo), by kind of process, and of the page's main thread (its
+// TaskDuration): what no page showing the game's pictures can go below.
 // Run: (cd tests/web && npm ci) && node tests/web/bench/bare.mjs [CASE,...]
 import {openSite} from '../support/page.mjs';
 
@@ -58,6 +60,12 @@ const kCases = {
       gl.texSubImage2D(gl.TEXTURE_2D, 0, 300, 200, 20, 20, gl.RGBA, gl.UNSIGNED_BYTE, area.data);
       gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
     });`,
+  'the arrow, desynchronized': `${kCanvas}
+    const context = canvas.getContext('2d', {alpha: false, desynchronized: true});
+    const arrow = new ImageData(40, 42);
+    const step = () => { arrow.data.fill(n++ % 255); context.putImageData(arrow, 150, 270); };
+    setInterval(step, 30);`,
+  'a timer every 30 ms': 'setInterval(() => {}, 30);',
   'audio context, silent': `document.onclick = () => new AudioContext();`,
   'audio worklet, silent': `${kWorklet}
     document.onclick = () => {
@@ -76,26 +84,40 @@ async function seconds(cdp) {
   return byKind;
 }
 
+// Seconds the page's main thread has been busy so far, and the moment it was asked.
+async function mainThreadSeconds(cdp) {
+  const {metrics} = await cdp.send('Performance.getMetrics');
+  const get = name => metrics.find(m => m.name === name).value;
+  return {task: get('TaskDuration'), at: get('Timestamp')};
+}
+
 const site = await openSite();
 try {
   const cdp = await site.browser.newBrowserCDPSession();
   const names = process.argv[2] ? process.argv[2].split(',') : Object.keys(kCases);
-  console.log(`% of one core over ${kSeconds} s, all of Chromium, and by kind of process`);
+  console.log(`% of one core over ${kSeconds} s, all of Chromium, by kind of process, and the page's`,
+              'main thread');
   for (const name of names) {
     const context = await site.browser.newContext({viewport: {width: 1280, height: 800}});
     const page = await context.newPage();
     await page.setContent(`<body style="margin:0; background:#000"><script>${kCases[name]}</script></body>`);
     await page.mouse.click(5, 5);  // what lets audio start
     await pause(2000);
+    const pageCdp = await context.newCDPSession(page);
+    await pageCdp.send('Performance.enable');
+    const mainBefore = await mainThreadSeconds(pageCdp);
     const before = await seconds(cdp);
     const start = performance.now();
     await pause(kSeconds * 1000);
     const after = await seconds(cdp);
+    const mainAfter = await mainThreadSeconds(pageCdp);
     const span = (performance.now() - start) / 1000;
+    const main = 100 * (mainAfter.task - mainBefore.task) / (mainAfter.at - mainBefore.at);
     const shares = Object.keys(after).map(kind => [kind, 100 * (after[kind] - (before[kind] ?? 0)) / span]);
     const total = shares.reduce((sum, [, share]) => sum + share, 0);
     console.log(`${name.padEnd(28)} ${total.toFixed(2).padStart(6)}   ` +
-                shares.map(([kind, share]) => `${kind} ${share.toFixed(2)}`).join(', '));
+                shares.map(([kind, share]) => `${kind} ${share.toFixed(2)}`).join(', ') +
+                `; main thread ${main.toFixed(2)}`);
     await context.close();
   }
 } finally {
