@@ -1,8 +1,8 @@
 // The whole browser's cost of the page beside the window's, for docs/performance.md: CPU share of
 // every Chromium process together (browser, renderer, GPU, utility: DevTools'
 // SystemInfo.getProcessInfo) and of the window's game with its X server, measured over the same
-// seconds in one run, in the menu, in a game with no input and in a game with the pointer moving
-// at 120 Hz; the page in a 1280x800 desktop window and on a phone. Also the page's main thread
+// seconds in one run, in the menu, in a game with no input, in a paused game and in a game with
+// the pointer moving at 120 Hz; the page in a 1280x800 desktop window and on a phone. Also the page's main thread
 // (Chromium's TaskDuration) and how often it woke (its tasks that ran the program), and beside
 // them Firefox's whole cost (every process of it, from /proc) with the page in a 1280x800 window.
 // Run after scripts/web-build and a build of the window's game and bench/pointer_mover:
@@ -72,6 +72,7 @@ async function openFirefox(url) {
     seconds: () => treeSeconds(browser.process().pid),
     click: async (x, y) => page.mouse.click(...await at(x, y)),
     point: async (x, y) => page.mouse.move(...await at(x, y)),
+    press: key => page.keyboard.press(key),
     move: end => movePagePointer(page, end),
     close: () => browser.close(),
   };
@@ -99,6 +100,7 @@ async function openWindow(work) {
     pids: [game.pid, xvfb.pid],
     click: (x, y) => xdotool('mousemove', '--window', window, String(x), String(y), 'click', '1'),
     point: (x, y) => xdotool('mousemove', '--window', window, String(x), String(y)),
+    press: key => xdotool('key', '--window', window, key),
     move: () => spawn(moverPath, [window, String(kMoveHz), String(kSeconds)], {env, stdio: 'ignore'}),
     close: () => { game.kill(); xvfb.kill(); },
   };
@@ -184,6 +186,11 @@ async function measure(site, browserCdp, scene, profile) {
       await game.pointTo(600, 470);
       await firefox?.point(600, 470);
     }
+    if (scene === 'paused') {
+      window.press('p');
+      await game.press('p');
+      await firefox?.press('p');
+    }
     await pause(kWarmUp);
     const end = Date.now() + kSeconds * 1000;
     const mover = scene === 'pointer' ? window.move() : null;
@@ -227,9 +234,10 @@ try {
   console.log(`% of one core over ${kSeconds} s       window  page (all of Chromium)  ratio` +
               '   main thread  wakes/s   Firefox  ratio   Chromium by process');
   for (const profile of ['desktop', 'phone']) {
-    for (const scene of ['menu', 'game', 'pointer']) {
+    for (const scene of ['menu', 'game', 'paused', 'pointer']) {
       const r = await measure(site, browserCdp, scene, profile);
-      const label = {menu: 'menu', game: 'game, no input', pointer: 'game, pointer at 120 Hz'}[scene];
+      const label = {menu: 'menu', game: 'game, no input', paused: 'game paused',
+                     pointer: 'game, pointer at 120 Hz'}[scene];
       console.log(`${(profile + ', ' + label).padEnd(32)} ${percent(r.window)}  ${percent(r.page)}` +
                   `                ${(r.page / r.window).toFixed(2).padStart(5)}` +
                   `   ${percent(r.main)}      ${r.wakes.toFixed(1).padStart(6)}   ` +
