@@ -155,4 +155,32 @@ TEST(SpeakerWave, ChangesMadeWhileAnotherThreadRendersSoundAsMadeInTurn) {
   EXPECT_EQ(render_on_two_threads(tones, blocks), in_turn);
 }
 
+// Frames rendered one second after the clock was set, `off` frames from where it put them:
+// following moves the clock only beyond half the latency; anchoring moves it whatever the gap.
+TEST(SampleClock, FollowsOnlyALastingGapAndAnchorsToAnyGap) {
+  struct Case {
+    int off;
+    bool anchor;
+    std::int64_t moved;
+  };
+  const Case cases[] = {{kLatency / 2, false, 0},
+                        {-kLatency / 2, false, 0},
+                        {kLatency / 2 + 1, false, kLatency / 2 + 1},
+                        {-5000, false, -5000},
+                        {1, true, 1},
+                        {-300, true, -300}};
+  for (const Case& c : cases) {
+    host_shared::SampleClock clock(kRate, kLatency);
+    clock.follow(0, 0);
+    const std::int64_t before = clock.frame_of(2'000'000);
+    if (c.anchor) {
+      clock.anchor(kRate + c.off, 1'000'000);
+    } else {
+      clock.follow(kRate + c.off, 1'000'000);
+    }
+    EXPECT_EQ(clock.frame_of(2'000'000) - before, c.moved)
+        << c.off << (c.anchor ? " anchored" : " followed");
+  }
+}
+
 }  // namespace

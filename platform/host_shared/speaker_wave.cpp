@@ -28,11 +28,18 @@ double step_correction(double phase, double dt) {
 SampleClock::SampleClock(int rate, int latency) : rate_(rate), latency_(latency) {}
 
 void SampleClock::follow(std::int64_t position, host::Micros now) {
-  const std::int64_t observed = position + latency_ - now * rate_ / kMicrosPerSecond;
-  if (!anchored_ || std::abs(observed - offset_) > latency_ / 2) {
-    offset_ = observed;
-    anchored_ = true;
+  if (!anchored_ || std::abs(offset_of(position, now) - offset_) > latency_ / 2) {
+    anchor(position, now);
   }
+}
+
+void SampleClock::anchor(std::int64_t position, host::Micros now) {
+  offset_ = offset_of(position, now);
+  anchored_ = true;
+}
+
+std::int64_t SampleClock::offset_of(std::int64_t position, host::Micros now) const {
+  return position + latency_ - now * rate_ / kMicrosPerSecond;
 }
 
 std::int64_t SampleClock::frame_of(host::Micros at) const {

@@ -18,12 +18,17 @@ class SampleClock {
   // `rate`: frames per second; `latency`: frames between a change's time and its sound.
   SampleClock(int rate, int latency);
 
-  // At host time `now`, `position` frames have been rendered.
+  // At host time `now`, `position` frames have been rendered: the clock moves only when they
+  // are off by more than half the latency.
   void follow(std::int64_t position, host::Micros now);
+  // The same, the clock set by them whatever it said before (after the frames stood still).
+  void anchor(std::int64_t position, host::Micros now);
   // The frame where host time `at` sounds.
   std::int64_t frame_of(host::Micros at) const;
 
  private:
+  std::int64_t offset_of(std::int64_t position, host::Micros now) const;
+
   const int rate_;
   const int latency_;
   std::int64_t offset_ = 0;  // frame_of(t) = t * rate / 1e6 + offset_
