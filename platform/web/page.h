@@ -25,11 +25,13 @@ void karom_page_rest(int ms, int until_input);
 // The sound stops and the page shows that the program has ended with `status`.
 void karom_page_ended(int status);
 
-// The sample rate of running audio; 0 until the player's first key or click and while the
-// speaker's worklet loads.
+// The sample rate of running audio; 0 until the player's first key or click, while the
+// speaker's worklet loads and while the audio does not run (suspended, or waking up).
 int karom_audio_rate();
-// Frames that the audio clock has rendered so far.
+// Frames that the audio clock has rendered by now.
 double karom_audio_position();
+// A tone is about to sound: audio suspended through a long silence runs again.
+void karom_audio_wake();
 // From frame `frame` of the audio clock on, the speaker sounds `hz` (0: silence).
 void karom_audio_change(double frame, int hz);
 

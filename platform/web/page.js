@@ -17,10 +17,24 @@ mergeInto(LibraryManager.library, {
     timerDepth: 0,      // how many timers deep, each set from the last one's callback, it runs
     audio: null,        // the AudioContext, made on the first key or click
     speaker: null,      // its worklet's node, once loaded
+    tone: 0,            // the last tone sent to the worklet (0: silence)
+    quiet: false,       // the page suspended the audio through a long silence: a tone resumes it
+    quietTimer: null,   // suspends the audio once the silence has lasted quietDelay
+    suspending: 0,      // suspends of the page's own not done yet
+    askedToRun: 0,      // page time when the audio was last made or asked to resume
+    stamp: null,        // the output's last timestamp since then
     keyAwaited: false,  // the program waits for a typed key and for nothing else
     byTouch: false,     // the player's last pointer was a finger or a pen
     typingTap: false,   // the finger down now brings up the on-screen keyboard
     pointerAt: [320, 240],
+
+    // Silence this long suspends the audio (ms), which costs the browser's audio threads their
+    // work even in silence. Longer than any silence of a game under way (a level's 2-second
+    // reward), so that its sweeps never wait for the audio to wake up.
+    quietDelay: 3000,
+    // How long after the audio is asked to run the speaker waits for the output's timestamp
+    // before it places its tones by the audio's currentTime alone (ms).
+    stampWait: 100,
 
     // Timers shorter than this are stretched to it when set this many timers deep (one less,
     // for a margin).
@@ -107,23 +121,94 @@ mergeInto(LibraryManager.library, {
       if (!Context || !window.AudioWorkletNode || document.hidden) return;
       if (!karomPage.audio) {
         var audio = karomPage.audio = new Context();
+        karomPage.stampsFromNow();
         audio.audioWorklet.addModule('speaker-worklet.js').then(function() {
           var node = new AudioWorkletNode(audio, 'karom-speaker',
                                           {numberOfInputs: 0, outputChannelCount: [1]});
           node.connect(audio.destination);
           karomPage.speaker = node;
+          karomPage.armQuiet();
         }).catch(function(e) { console.warn('karomzun: no sound: ' + e); });
       }
       // Safari leaves the sound "interrupted" after a call, to be resumed as a suspended one.
+      // Audio suspended through a long silence waits for its next tone.
       var state = karomPage.audio.state;
-      if (state === 'suspended' || state === 'interrupted') karomPage.audio.resume().catch(function() {});
+      if (!karomPage.quiet && (state === 'suspended' || state === 'interrupted')) karomPage.resumeAudio();
     },
 
-    // Out of sight the sound stops, and a game in progress pauses.
+    // Resumes audio that the browser or the hidden page suspended; its silence counts afresh.
+    resumeAudio: function() { karomPage.runAudio(karomPage.armQuiet); },
+
+    runAudio: function(then) {
+      karomPage.stampsFromNow();
+      karomPage.audio.resume().then(then, function() {});
+    },
+
+    // The audio is made or asked to resume: only the output's timestamps from now on tell where
+    // it stands.
+    stampsFromNow: function() {
+      karomPage.askedToRun = performance.now();
+      karomPage.stamp = null;
+    },
+
+    // The output's timestamp: which frame of the audio clock is heard at which page time; null
+    // until the device has given one since the audio was last asked to run (Chromium answers 0
+    // meanwhile, other browsers may answer the last one before). One given since stands in for
+    // an answer of 0.
+    outputStamp: function() {
+      var audio = karomPage.audio;
+      var stamp = audio.getOutputTimestamp ? audio.getOutputTimestamp() : null;
+      if (stamp && stamp.performanceTime > karomPage.askedToRun) karomPage.stamp = stamp;
+      return karomPage.stamp;
+    },
+
+    // The speaker can place its tones: the audio runs, none of the page's suspends is under way,
+    // and the output tells where it stands (or has been waited for long enough).
+    audioRuns: function() {
+      var audio = karomPage.audio;
+      return !!karomPage.speaker && audio.state === 'running' && karomPage.suspending === 0 &&
+             (!!karomPage.outputStamp() || performance.now() - karomPage.askedToRun > karomPage.stampWait);
+    },
+
+    // Ends the program's rest once the speaker can place its tones, so that it sends what it
+    // held meanwhile at once.
+    wakeOnceRunning: function() {
+      if (karomPage.audioRuns()) {
+        if (karomPage.wake) karomPage.wake();
+      } else if (karomPage.audio.state === 'running') {
+        setTimeout(karomPage.wakeOnceRunning, 1);
+      }
+    },
+
+    // Suspends the audio. While that is under way the speaker holds its changes, as it does
+    // while the audio stands still.
+    suspendAudio: function() {
+      var done = function() { --karomPage.suspending; };
+      ++karomPage.suspending;
+      karomPage.audio.suspend().then(done, done);
+    },
+
+    // Silence from now on suspends the audio once it has lasted quietDelay.
+    armQuiet: function() {
+      clearTimeout(karomPage.quietTimer);
+      karomPage.quietTimer = karomPage.tone !== 0 ? null : setTimeout(function() {
+        karomPage.quietTimer = null;
+        if (karomPage.audio.state !== 'running' || document.hidden) return;
+        karomPage.quiet = true;
+        karomPage.suspendAudio();
+      }, karomPage.quietDelay);
+    },
+
+    // Out of sight the sound stops, and a game in progress pauses. Shown again, audio suspended
+    // through a long silence waits for its next tone.
     onVisibility: function() {
       var audio = karomPage.audio;
       if (audio && audio.state !== 'closed') {
-        (document.hidden ? audio.suspend() : audio.resume()).catch(function() {});
+        if (document.hidden) {
+          karomPage.suspendAudio();
+        } else if (!karomPage.quiet) {
+          karomPage.resumeAudio();
+        }
       }
       karomPage.push({kind: 4, down: document.hidden ? 1 : 0});
     },
@@ -408,24 +493,40 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // The sample rate of running audio; 0 until the player's first key or click lets it run and
-  // while the speaker's worklet loads.
+  // The sample rate of running audio; 0 until the player's first key or click lets it run,
+  // while the speaker's worklet loads, and while the audio is suspended or waking up.
   karom_audio_rate__deps: ['$karomPage'],
-  karom_audio_rate: function() {
-    var audio = karomPage.audio;
-    return karomPage.speaker && audio.state === 'running' ? audio.sampleRate : 0;
-  },
+  karom_audio_rate: function() { return karomPage.audioRuns() ? karomPage.audio.sampleRate : 0; },
 
-  // Frames that the audio clock has rendered so far.
+  // Frames that the audio clock has rendered by now: the frame heard now by the output's
+  // timestamp, and the output's latency ahead of it. (Its currentTime moves in steps of the
+  // device's buffers, 10 ms in Chromium; it stands in for a browser without timestamps.)
   karom_audio_position__deps: ['$karomPage'],
   karom_audio_position: function() {
-    return Math.round(karomPage.audio.currentTime * karomPage.audio.sampleRate);
+    var audio = karomPage.audio;
+    var stamp = karomPage.outputStamp();
+    var heard = stamp ? stamp.contextTime + (performance.now() - stamp.performanceTime) / 1000
+                      : audio.currentTime;
+    return Math.round((heard + (audio.baseLatency || 0) + (audio.outputLatency || 0)) * audio.sampleRate);
+  },
+
+  // A tone is about to sound: audio suspended through a long silence runs again, and once it
+  // does the program's rest ends, so that the speaker sends what it held meanwhile at once.
+  karom_audio_wake__deps: ['$karomPage'],
+  karom_audio_wake: function() {
+    clearTimeout(karomPage.quietTimer);
+    karomPage.quietTimer = null;
+    if (!karomPage.quiet) return;
+    karomPage.quiet = false;
+    karomPage.runAudio(karomPage.wakeOnceRunning);
   },
 
   // From frame `frame` of the audio clock on, the speaker sounds `hz` (0: silence).
   karom_audio_change__deps: ['$karomPage'],
   karom_audio_change: function(frame, hz) {
     karomPage.speaker.port.postMessage({frame: frame, hz: hz});
+    karomPage.tone = hz;
+    karomPage.armQuiet();
   },
 
   // Writes the files kept in the browser's storage into `folder`; nothing when storage is not
@@ -509,6 +610,7 @@ mergeInto(LibraryManager.library, {
   // page says so.
   karom_page_ended__deps: ['$karomPage'],
   karom_page_ended: function(status) {
+    clearTimeout(karomPage.quietTimer);
     if (karomPage.audio) karomPage.audio.close().catch(function() {});
     karomPage.keyAwaited = false;
     karomPage.settleTyping();

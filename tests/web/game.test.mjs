@@ -31,14 +31,15 @@ async function hallOfFame(game) {
   return tableOf(picture);
 }
 
-// The runs of sound in the worklet's output, each as {start, samples} (start: the frame of its
-// first sample that sounds), oldest first.
+// The runs of sound in the worklet's output, each as {start, samples, stamp} (start: the frame
+// of its first sample that sounds; stamp: the output's timestamp taken as it began), oldest
+// first.
 function soundRuns(blocks) {
   blocks.sort((a, b) => a.frame - b.frame);
   const runs = [];
   let end = -1;
   for (const block of blocks) {
-    if (block.frame !== end) runs.push({start: block.frame, samples: []});
+    if (block.frame !== end) runs.push({start: block.frame, samples: [], stamp: block.stamp});
     runs.at(-1).samples.push(...block.samples);
     end = block.frame + block.samples.length;
   }
@@ -65,10 +66,16 @@ function risingEdges(samples, from, to) {
 // it: the page's clock counts in steps of 0.1 ms, and a busy machine may hold the page between.
 const kSentSlack = 2;  // ms
 
+// The page's audio suspended through the silence after this long at most (ms), the page's own
+// delay and a margin.
+const kQuiet = 3000 + 1000;
+
 // A sweep as the worklet rendered it: tones of 1000 to 1950 Hz in steps of 50, each from the
 // frame of its change to the next one's at its pitch, then silence from the frame of its end.
-// Answers how many frames after their time its changes sound: the same for every change of it.
-function checkSweep(run, changes, rate) {
+// Answers how many ms after their time its changes are heard, by the output's timestamps: the
+// same for every change of it. A first tone that waited for the audio to wake up went out with
+// the changes made meanwhile, all at one moment: `madeAt` is its own time, theirs is not seen.
+function checkSweep(run, changes, rate, madeAt = null) {
   const first = changes.findIndex(c => c.frame === run.start);
   assert.ok(first >= 0, `the sound starts at the frame of a change (${run.start})`);
   const tones = changes.slice(first, first + 21);
@@ -76,10 +83,13 @@ function checkSweep(run, changes, rate) {
                    [...Array.from({length: 20}, (_, i) => 1000 + 50 * i), 0]);
   const end = run.start + run.samples.length;
   assert.ok(Math.abs(tones[20].frame - end) <= 1, `sound until ${end}, silence from ${tones[20].frame}`);
-  const delay = c => c.frame - c.at * rate / 1000;
-  for (const change of tones) {
-    assert.ok(Math.abs(delay(change) - delay(tones[0])) <= kSentSlack * rate / 1000,
-              `${change.hz} Hz placed by the clock: ${delay(change)} against ${delay(tones[0])}`);
+  const heardAt = frame => run.stamp.performanceTime + (frame / rate - run.stamp.contextTime) * 1000;
+  const sentWithFirst = madeAt === null ? 1 : tones.findIndex(c => c.at - tones[0].at > 0.5);
+  const delay = heardAt(tones[0].frame) - (madeAt ?? tones[0].at);
+  for (const change of tones.slice(sentWithFirst)) {
+    const own = heardAt(change.frame) - change.at;
+    assert.ok(Math.abs(own - delay) <= kSentSlack,
+              `${change.hz} Hz heard ${own} ms after its time, the first tone ${delay}`);
   }
   for (let i = 0; i < 20; ++i) {
     const edges = risingEdges(run.samples, tones[i].frame - run.start, tones[i + 1].frame - run.start);
@@ -90,7 +100,7 @@ function checkSweep(run, changes, rate) {
   }
   const peak = Math.max(...run.samples.map(Math.abs));
   assert.ok(peak > 0.1 && peak < 0.3, `a moderate level (${peak})`);
-  return delay(tones[0]);
+  return delay;
 }
 
 describe('game', () => {
@@ -115,6 +125,7 @@ describe('game', () => {
     await startGame(game);
     const sound = () => within(game.page.evaluate(() => ({
       rate: window.karomRate, changes: window.karomChanges, runs: window.karomBlocks,
+      resumes: window.karomResumes, state: window.karomAudio.state,
     })), 5000, 'sound');
     const runsUntil = (count, what) => until(async () => {
       const found = await sound();
@@ -123,21 +134,29 @@ describe('game', () => {
     }, 15000, what);
     // The first sweep may have begun before the sound could start; the second is whole.
     await runsUntil(3, 'two sweeps');
-    // A long silence: the game paused for a while.
+    // A long silence: the game paused for a while, the audio suspended meanwhile.
     await game.press('p');
     await new Promise(done => setTimeout(done, 200));
     const paused = (await runsUntil(3, 'sound')).runs.length;
-    await new Promise(done => setTimeout(done, 3000));
+    await until(async () => (await sound()).state === 'suspended', kQuiet, 'the audio suspended');
+    const {resumes} = await sound();
+    await new Promise(done => setTimeout(done, 1000));
+    assert.equal((await sound()).state, 'suspended', 'the audio stays suspended through the silence');
     await game.press('p');
-    // Once the next one has begun, the sweep after the pause is whole.
-    const {rate, changes, runs} = await runsUntil(paused + 2, 'two sweeps after the pause');
+    // Once the next one has begun, the sweep after the pause is whole. Its first tone woke the
+    // audio up: that is its time.
+    const {rate, changes, runs, resumes: resumesNow} = await runsUntil(paused + 2, 'two sweeps after the pause');
     const delay = checkSweep(runs[1], changes, rate);
     const afterSilence = runs[paused];
     const before = runs[paused - 1];
-    const silence = (afterSilence.start - before.start - before.samples.length) / rate;
-    assert.ok(silence > 3, `${silence} s of silence before`);
-    // The first tone after the silence sounds as long after its time as the tones before it.
-    assert.ok(Math.abs(checkSweep(afterSilence, changes, rate) - delay) <= kSentSlack * rate / 1000);
+    // The audio's frames stood still through part of the silence.
+    const silence = afterSilence.stamp.performanceTime - before.stamp.performanceTime -
+                    (afterSilence.stamp.contextTime - before.stamp.contextTime) * 1000;
+    assert.ok(silence > 1000, `the audio stood still ${silence} ms of the silence`);
+    assert.equal(resumesNow.length, resumes.length + 1, 'the audio resumed once, by the tone');
+    // The first tone after the silence is heard as long after its time as the tones before it.
+    const woke = checkSweep(afterSilence, changes, rate, resumesNow.at(-1));
+    assert.ok(Math.abs(woke - delay) <= kSentSlack, `heard ${woke} ms after its time, before ${delay}`);
     await context.close();
   });
 

@@ -23,10 +23,11 @@ export const kPalette = [
 const here = dirname(fileURLToPath(import.meta.url));
 export const kSite = process.env.KAROM_WEB_SITE ?? resolve(here, '../../../build-web/site');
 
-// Serves the site and starts a headless Chromium, the one found on PATH. Answers the browser,
-// its program, the page's URL and the function that stops both.
-export async function openSite() {
-  const {server, url} = await serve(kSite);
+// Serves the site (or another built one in `folder`) and starts a headless Chromium, the one
+// found on PATH. Answers the browser, its program, the page's URL and the function that stops
+// both.
+export async function openSite(folder = kSite) {
+  const {server, url} = await serve(folder);
   const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
   // Headless Chromium starts sound without a gesture unless told to keep the rule of real browsers.
   const browser = await chromium.launch({
@@ -91,9 +92,11 @@ export async function audioContextsKept(context) {
 
 // Keeps what the speaker's worklet of each page of `context` is told and what it renders: every
 // tone change as {frame, hz, at} (`at` the page time it was sent, in ms) in window.karomChanges,
-// and every block of 128 frames that holds sound as {frame, samples} in window.karomBlocks,
-// taken by a worklet of the test's own that listens to the speaker's output; the sample rate in
-// window.karomRate.
+// and every block of 128 frames that holds sound as {frame, samples, stamp} in
+// window.karomBlocks, taken by a worklet of the test's own that listens to the speaker's output
+// (`stamp`: the output's timestamp when the block came, which ties frames to page time); the
+// audio context in window.karomAudio, its sample rate in window.karomRate, and the page times
+// when the page asked it to resume in window.karomResumes.
 export async function soundKept(context) {
   await context.addInitScript(() => {
     const recorder = `registerProcessor('karom-recorder', class extends AudioWorkletProcessor {
@@ -108,6 +111,7 @@ export async function soundKept(context) {
     const recorderUrl = URL.createObjectURL(new Blob([recorder], {type: 'text/javascript'}));
     window.karomChanges = [];
     window.karomBlocks = [];
+    window.karomResumes = [];
     const addModule = AudioWorklet.prototype.addModule;
     AudioWorklet.prototype.addModule = async function(url, ...rest) {
       await addModule.call(this, recorderUrl);
@@ -118,14 +122,22 @@ export async function soundKept(context) {
       constructor(context, name, ...rest) {
         super(context, name, ...rest);
         if (name !== 'karom-speaker') return;
+        window.karomAudio = context;
         window.karomRate = context.sampleRate;
+        const resume = context.resume.bind(context);
+        context.resume = () => {
+          window.karomResumes.push(performance.now());
+          return resume();
+        };
         const post = this.port.postMessage.bind(this.port);
         this.port.postMessage = change => {
           window.karomChanges.push({...change, at: performance.now()});
           post(change);
         };
         const listener = new Node(context, 'karom-recorder', {numberOfOutputs: 1});
-        listener.port.onmessage = event => window.karomBlocks.push(event.data);
+        listener.port.onmessage = event => {
+          window.karomBlocks.push({...event.data, stamp: context.getOutputTimestamp()});
+        };
         this.connect(listener);
         listener.connect(context.destination);
       }
