@@ -2,7 +2,7 @@
 // for docs/performance.md: a bare page in a 1280x800 window that puts a 20x20 area on a 640x480
 // canvas (shown 1066 pixels wide) 18 times a second in each way the page could, or the menu's
 // arrow (a 40x42 area every 30 ms), or only a timer as often, or that runs an audio context in
-// silence, with or without a worklet; CPU share of every Chromium process over 10 s (DevTools'
+// silence, with or without a worklet, or holds one suspended; CPU share of every Chromium process over 10 s (DevTools'
 // SystemInfo.getProcessInfo), by kind of process, and of the page's main thread (its
 // TaskDuration): what no page showing the game's pictures can go below.
 // Run: (cd tests/web && npm ci) && node tests/web/bench/bare.mjs [CASE,...]
@@ -67,6 +67,7 @@ const kCases = {
     setInterval(step, 30);`,
   'a timer every 30 ms': 'setInterval(() => {}, 30);',
   'audio context, silent': `document.onclick = () => new AudioContext();`,
+  'audio context, suspended': `document.onclick = () => new AudioContext().suspend();`,
   'audio worklet, silent': `${kWorklet}
     document.onclick = () => {
       const audio = new AudioContext();

@@ -1,13 +1,17 @@
 // The whole browser's cost of the page beside the window's, for docs/performance.md: CPU share of
 // every Chromium process together (browser, renderer, GPU, utility: DevTools'
 // SystemInfo.getProcessInfo) and of the window's game with its X server, measured over the same
-// seconds in one run, in the menu, in a game with no input, in a paused game and in a game with
-// the pointer moving at 120 Hz; the page in a 1280x800 desktop window and on a phone. Also the page's main thread
+// seconds in one run, in the menu (before any click, and after one, which starts the page's
+// audio), in a game with no input, in a game paused by P and in a game with the pointer moving
+// at 120 Hz; the page in a 1280x800 desktop window and on a phone. Also the page's main thread
 // (Chromium's TaskDuration) and how often it woke (its tasks that ran the program), and beside
 // them Firefox's whole cost (every process of it, from /proc) with the page in a 1280x800 window.
+// With KAROM_WEB_BEFORE naming another built site (an earlier build), that site is measured too,
+// in a Chromium of its own, over the same seconds.
 // Run after scripts/web-build and a build of the window's game and bench/pointer_mover:
 //   (cd tests/web && npm ci) && (cd tests/web/bench && npm ci)
-//   node tests/web/bench/whole.mjs build/karomzun data/historia.txt build/bench/pointer_mover [SECONDS]
+//   node tests/web/bench/whole.mjs build/karomzun data/historia.txt build/bench/pointer_mover \
+//     [SECONDS [SCENE,...]]      # scenes: menu, clicked, game, paused, pointer
 import {execFileSync, spawn} from 'node:child_process';
 import {copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -20,6 +24,11 @@ import {GamePage, openSite, until} from '../support/page.mjs';
 
 const [gamePath, storyPath, moverPath] = process.argv.slice(2, 5).map(p => resolve(p));
 const kSeconds = Number(process.argv[5] ?? 20);
+const kSceneNames = {
+  menu: 'menu', clicked: 'menu after a click', game: 'game, no input', paused: 'game paused',
+  pointer: 'game, pointer at 120 Hz',
+};
+const kScenes = process.argv[6] ? process.argv[6].split(',') : Object.keys(kSceneNames);
 const kWarmUp = 3000;
 const kMoveHz = 120;
 const kClockTicks = Number(execFileSync('getconf', ['CLK_TCK'], {encoding: 'utf8'}));
@@ -170,83 +179,101 @@ async function movePagePointer(page, end) {
   }
 }
 
-async function measure(site, browserCdp, scene, profile) {
+// One site's page in Chromium, measured: its browser's processes by kind, its main thread.
+async function openMeasuredPage(site, profile) {
+  const opened = await openPage(site, profile);
+  const browserCdp = await site.browser.newBrowserCDPSession();
+  let before;
+  return {
+    ...opened,
+    input: {
+      click: (x, y) => opened.game.click(x, y),
+      point: (x, y) => opened.game.pointTo(x, y),
+      press: key => opened.game.press(key),
+      move: end => movePagePointer(opened.game.page, end),
+    },
+    start: async () => {
+      before = {kinds: await browserSeconds(browserCdp), main: await mainThread(opened.cdp, opened.game.page)};
+    },
+    stop: async span => {
+      const after = await browserSeconds(browserCdp);
+      const kinds = {};
+      for (const kind of Object.keys(after)) kinds[kind] = (after[kind] - (before.kinds[kind] ?? 0)) / span;
+      const main = await mainThread(opened.cdp, opened.game.page);
+      return {
+        page: Object.values(kinds).reduce((a, b) => a + b, 0),
+        kinds,
+        main: (main.busy - before.main.busy) / span,
+        wakes: (main.wakes - before.main.wakes) / span,
+      };
+    },
+  };
+}
+
+async function measure(sites, scene, profile) {
   const work = mkdtempSync(join(tmpdir(), 'karom-whole-'));
   const window = await openWindow(work);
-  const {game, cdp, context} = await openPage(site, profile);
-  const firefox = profile === 'desktop' ? await openFirefox(site.url) : null;
+  const pages = [];
+  for (const site of sites) pages.push(await openMeasuredPage(site, profile));
+  const firefox = profile === 'desktop' ? await openFirefox(sites[0].url) : null;
+  const players = [window, ...pages.map(p => p.input), ...(firefox ? [firefox] : [])];
+  const all = async act => { for (const player of players) await act(player); };
   try {
     await pause(1000);
-    if (scene !== 'menu') {
-      window.click(230, 327);  // "JUGAR"
-      await game.click(230, 327);
-      await firefox?.click(230, 327);
+    if (scene === 'clicked') await all(p => p.click(560, 120));  // the sky over the house
+    if (scene !== 'menu' && scene !== 'clicked') {
+      await all(p => p.click(230, 327));  // "JUGAR"
       await pause(1000);
-      window.point(600, 470);  // out of the way, still over the picture
-      await game.pointTo(600, 470);
-      await firefox?.point(600, 470);
+      await all(p => p.point(600, 470));  // out of the way, still over the picture
     }
-    if (scene === 'paused') {
-      window.press('p');
-      await game.press('p');
-      await firefox?.press('p');
-    }
+    if (scene === 'paused') await all(p => p.press('p'));
     await pause(kWarmUp);
     const end = Date.now() + kSeconds * 1000;
     const mover = scene === 'pointer' ? window.move() : null;
     const windowBefore = window.pids.map(cpuSeconds);
-    const browserBefore = await browserSeconds(browserCdp);
-    const mainBefore = await mainThread(cdp, game.page);
+    for (const page of pages) await page.start();
     const firefoxBefore = firefox?.seconds();
     const startedAt = performance.now();
-    if (scene === 'pointer') await Promise.all([movePagePointer(game.page, end), firefox?.move(end)]);
+    if (scene === 'pointer') await Promise.all([...pages.map(p => p.input.move(end)), firefox?.move(end)]);
     await pause(end - Date.now());
     const span = (performance.now() - startedAt) / 1000;
     const windowShare = window.pids.map((pid, i) => (cpuSeconds(pid) - windowBefore[i]) / span);
-    const browserAfter = await browserSeconds(browserCdp);
-    const kinds = {};
-    for (const kind of Object.keys(browserAfter)) {
-      kinds[kind] = (browserAfter[kind] - (browserBefore[kind] ?? 0)) / span;
-    }
-    const mainAfter = await mainThread(cdp, game.page);
+    const measured = [];
+    for (const page of pages) measured.push(await page.stop(span));
     const firefoxShare = firefox ? (firefox.seconds() - firefoxBefore) / span : null;
     mover?.kill();
-    return {
-      window: windowShare[0] + windowShare[1],
-      page: Object.values(kinds).reduce((a, b) => a + b, 0),
-      kinds,
-      main: (mainAfter.busy - mainBefore.busy) / span,
-      wakes: (mainAfter.wakes - mainBefore.wakes) / span,
-      firefox: firefoxShare,
-    };
+    return {window: windowShare[0] + windowShare[1], pages: measured, firefox: firefoxShare};
   } finally {
     await firefox?.close();
-    await context.close();
+    for (const page of pages) await page.context.close();
     window.close();
     rmSync(work, {recursive: true, force: true});
   }
 }
 
 const percent = share => (100 * share).toFixed(2).padStart(6);
-const site = await openSite();
+const ratio = (share, window) => (share / window).toFixed(2).padStart(5);
+const byProcess = kinds => Object.entries(kinds).map(([kind, share]) => `${kind} ${percent(share).trim()}`)
+    .join(', ');
+const sites = [await openSite()];
+if (process.env.KAROM_WEB_BEFORE) sites.push(await openSite(resolve(process.env.KAROM_WEB_BEFORE)));
 try {
-  const browserCdp = await site.browser.newBrowserCDPSession();
   console.log(`% of one core over ${kSeconds} s       window  page (all of Chromium)  ratio` +
-              '   main thread  wakes/s   Firefox  ratio   Chromium by process');
+              '   main thread  wakes/s   Firefox  ratio   Chromium by process' +
+              (sites.length > 1 ? '   | before: page  ratio  main thread  wakes/s  by process' : ''));
   for (const profile of ['desktop', 'phone']) {
-    for (const scene of ['menu', 'game', 'paused', 'pointer']) {
-      const r = await measure(site, browserCdp, scene, profile);
-      const label = {menu: 'menu', game: 'game, no input', paused: 'game paused',
-                     pointer: 'game, pointer at 120 Hz'}[scene];
-      console.log(`${(profile + ', ' + label).padEnd(32)} ${percent(r.window)}  ${percent(r.page)}` +
-                  `                ${(r.page / r.window).toFixed(2).padStart(5)}` +
-                  `   ${percent(r.main)}      ${r.wakes.toFixed(1).padStart(6)}   ` +
-                  (r.firefox === null ? '     -      -   '
-                                      : `${percent(r.firefox)}  ${(r.firefox / r.window).toFixed(2).padStart(5)}   `) +
-                  Object.entries(r.kinds).map(([kind, share]) => `${kind} ${percent(share).trim()}`)
-                      .join(', '));
+    for (const scene of kScenes) {
+      const r = await measure(sites, scene, profile);
+      const [now, before] = r.pages;
+      console.log(`${(profile + ', ' + kSceneNames[scene]).padEnd(32)} ${percent(r.window)}  ${percent(now.page)}` +
+                  `                ${ratio(now.page, r.window)}` +
+                  `   ${percent(now.main)}      ${now.wakes.toFixed(1).padStart(6)}   ` +
+                  (r.firefox === null ? '     -      -   ' : `${percent(r.firefox)}  ${ratio(r.firefox, r.window)}   `) +
+                  byProcess(now.kinds) +
+                  (before ? `   | ${percent(before.page)}  ${ratio(before.page, r.window)}  ${percent(before.main)}` +
+                            `  ${before.wakes.toFixed(1).padStart(6)}  ${byProcess(before.kinds)}` : ''));
     }
   }
 } finally {
-  await site.close();
+  for (const site of sites) await site.close();
 }
