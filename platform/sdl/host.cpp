@@ -18,6 +18,7 @@
 
 #include "events.h"
 #include "screen.h"
+#include "sdl/focus.h"
 #include "speaker.h"
 #include "title.h"
 
@@ -60,6 +61,8 @@ class WindowHost final : public Window {
     if (!settings.mute) speaker_.emplace(since_start);
     prctl(PR_SET_TIMERSLACK, 1UL);  // wake from sleeps on time, not up to 50 us late
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+    // The X events behind SDL's tell the keys held as the focus comes.
+    if (x_connection_ >= 0) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   }
 
   Micros now() override { return since_start(); }
@@ -115,12 +118,13 @@ class WindowHost final : public Window {
   }
 
  private:
-  // Takes in the events that came; answers whether there were any.
+  // Takes in the events that came; answers whether there were any for the game or the window.
   bool take_events() {
     SDL_PumpEvents();
     bool any = false;
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      if (!held_at_focus_.passes(event)) continue;
       dispatch(event, screen_, title_, speaker_ ? &*speaker_ : nullptr, dropped_);
       any = true;
     }
@@ -155,6 +159,7 @@ class WindowHost final : public Window {
   Title title_;
   const int x_connection_;              // -1: not on X
   std::optional<Speaker> speaker_;      // none when muted
+  KeysHeldAtFocus held_at_focus_;       // drops the input of keys held as the focus came
   Micros looked_at_ = 0;                // when the events were last taken in
   std::optional<std::string> dropped_;  // the file last dropped on the window, not yet taken
 };
