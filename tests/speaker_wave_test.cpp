@@ -24,14 +24,15 @@ host::Micros callback_time(int block) {
   return kFirstCallback + host::Micros{block} * kBlock * 1'000'000 / kRate;
 }
 
-// Renders `blocks` callbacks that come exactly on time, the first at kFirstCallback, with each
-// tone change handed over just before the callback whose block its time falls in.
-std::vector<std::int16_t> render(const std::vector<Tone>& tones, int blocks) {
+// Renders `blocks` callbacks that come at `called_at` each, by default exactly on time from
+// kFirstCallback, with each tone change handed over just before the callback whose time has come.
+std::vector<std::int16_t> render(const std::vector<Tone>& tones, int blocks,
+                                 host::Micros (*called_at)(int block) = callback_time) {
   host_shared::SpeakerWave wave(kRate, kLatency);
   std::vector<std::int16_t> out(static_cast<std::size_t>(blocks) * kBlock);
   std::size_t next = 0;
   for (int b = 0; b < blocks; ++b) {
-    const host::Micros now = callback_time(b);
+    const host::Micros now = called_at(b);
     for (; next < tones.size() && tones[next].at <= now; ++next) {
       wave.change(tones[next].at, tones[next].hz);
     }
@@ -100,6 +101,34 @@ TEST(SpeakerWave, ToneLastsItsTimeToTheFrameAndSilenceFollows) {
     EXPECT_EQ(span.first, frame_for(c.start)) << c.hz << " Hz at " << c.start;
     EXPECT_EQ(span.last - span.first + 1, c.frames) << c.hz << " Hz at " << c.start;
   }
+}
+
+// The audio thread stalls 20 ms amid a 50 ms tone and the device loses that time: the tone
+// keeps its length to the frame, and the silence after it brings the clock back to the device,
+// so that the next tone sounds the latency after its time.
+TEST(SpeakerWave, ToneKeepsItsLengthThroughAStallAndTheNextOneSoundsOnTime) {
+  constexpr host::Micros kStall = 20'000;
+  const auto out =
+      render({{kFirstCallback + 1000, 1000},
+              {kFirstCallback + 51'000, 0},
+              {kFirstCallback + 200'000, 440},
+              {kFirstCallback + 202'000, 0}},
+             40, [](int block) { return callback_time(block) + (block >= 5 ? kStall : 0); });
+  const std::vector<std::int16_t> first(out.begin(), out.begin() + 5000);
+  EXPECT_EQ(sounding(first).first, frame_for(kFirstCallback + 1000));
+  EXPECT_EQ(sounding(first).last - sounding(first).first + 1, 2400);
+  const std::vector<std::int16_t> next(out.begin() + 5000, out.end());
+  EXPECT_EQ(sounding(next).first + 5000, frame_for(kFirstCallback + 200'000 - kStall));
+  EXPECT_EQ(sounding(next).last - sounding(next).first + 1, 96);
+}
+
+// One callback comes 8 ms late, and a device whose queue outlasts that goes on at its pace (the
+// callbacks after it on time): no time is lost, and a tone that ends then keeps its length.
+TEST(SpeakerWave, ToneKeepsItsLengthThroughALateCallback) {
+  const auto out = render({{kFirstCallback + 1000, 1000}, {kFirstCallback + 26'000, 0}}, 12,
+                          [](int block) { return callback_time(block) + (block == 5 ? 8000 : 0); });
+  EXPECT_EQ(sounding(out).first, frame_for(kFirstCallback + 1000));
+  EXPECT_EQ(sounding(out).last - sounding(out).first + 1, 1200);
 }
 
 TEST(SpeakerWave, ChangeSoundsAFixedLatencyAfterItsTime) {

@@ -54,8 +54,10 @@ void SpeakerWave::change(host::Micros at, int hz) {
 }
 
 void SpeakerWave::render(std::int16_t* out, int frames, host::Micros now) {
-  // The frames of this call are heard the latency after `now`.
-  clock_.follow(position_, now);
+  // The frames of this call are heard the latency after `now`. While a tone sounds the clock
+  // holds (through a stall of the audio thread, a late callback, a device's pace of its own);
+  // the silence after it brings the clock back to the device.
+  if (hz_ <= 0) clock_.follow(position_, now);
   {
     const std::lock_guard lock(mutex_);
     taken_.insert(taken_.end(), pending_.begin(), pending_.end());

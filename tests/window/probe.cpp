@@ -1,13 +1,15 @@
 // The window test's program: the real host with a known picture. It writes "click X Y" on
 // stdout for each left click (X, Y as the mouse driver reports them) and, for a right click,
-// sounds 1000 Hz for 100 ms and writes "tone". A key makes it wait 3 s, between "waiting" and
-// "waited". It ends as the game does, by the close button.
+// sounds 1000 Hz for 100 ms and writes "tone SHORTEST LONGEST", the microseconds it may have
+// sounded on the host's clock. A key makes it wait 3 s, between "waiting" and "waited". It ends
+// as the game does, by the close button.
 #include <cstdio>
 
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/mouse.h"
 #include "sdl/host.h"
+#include "seam/host.h"
 
 namespace {
 
@@ -29,6 +31,24 @@ int call_driver(int function, mouse::Request& request) {
   return request.bx;
 }
 
+struct Span {
+  host::Micros shortest, longest;
+};
+
+// Sounds 1000 Hz for 100 ms; answers how long the tone lasted on the host's clock, from the
+// times read just before and after each change.
+Span sounded_for_100_ms() {
+  host::Host& machine = host::current();
+  const host::Micros before_start = machine.now();
+  dos::sound(1000);
+  const host::Micros after_start = machine.now();
+  dos::delay(100);
+  const host::Micros before_end = machine.now();
+  dos::nosound();
+  const host::Micros after_end = machine.now();
+  return {before_end - after_start, after_end - before_start};
+}
+
 }  // namespace
 
 int main() {
@@ -45,10 +65,9 @@ int main() {
     held = buttons;
     if ((pressed & 1) != 0) std::printf("click %d %d\n", request.cx, request.dx);
     if ((pressed & 2) != 0) {
-      dos::sound(1000);
-      dos::delay(100);
-      dos::nosound();
-      std::printf("tone\n");
+      const Span tone = sounded_for_100_ms();
+      std::printf("tone %lld %lld\n", static_cast<long long>(tone.shortest),
+                  static_cast<long long>(tone.longest));
     }
     if (dos::kbhit()) {
       dos::getch();

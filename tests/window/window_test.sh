@@ -71,16 +71,24 @@ check_wait() {
   stop_screen
 }
 
-# check_tone: a right click sounds 100 ms at 1000 Hz; measured in the disk driver's output.
+# check_tone: a right click sounds 1000 Hz for as long as the probe sounded it (100 ms on the
+# host's clock, or more on a busy machine), to the frame, in the disk driver's output. That
+# driver keeps no real device's pace: it writes a block of 256 frames, then sleeps 5 ms (so it
+# runs fast), and the time its thread stalls for on a busy machine is lost; the tone keeps its
+# length all the same, but may end late by what the driver ran ahead during it.
 check_tone() {
   start_screen 1024x768
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/tone.raw" launch "$probe"
   xdotool mousemove --window "$window" 50 50 click 3
-  wait_output "tone"
+  wait_output "tone [0-9]* [0-9]*"
   sleep 0.3
   close_window
   ended_with 0
   stop_screen
+  local shortest longest
+  read -r _ shortest longest < <(grep -x "tone [0-9]* [0-9]*" "$work/out")
+  : "${shortest:=0}" "${longest:=0}"
+  [ "$shortest" -ge 100000 ] || fail "the probe sounded its tone for $shortest us, wanted 100 ms"
   local measured
   measured=$(od -An -v -t d2 -w2 "$work/tone.raw" | awk '
     $1 != 0 { if (!first) first = NR; last = NR }
@@ -89,8 +97,12 @@ check_tone() {
     END { printf "%d %d", last - first + 1, rises }')
   local frames rises
   read -r frames rises <<<"$measured"
-  # 100 ms of 48 kHz frames; the disk driver runs its clock a little fast.
-  [ "$frames" -ge 4750 ] && [ "$frames" -le 5400 ] || fail "tone of $frames frames, wanted ~4800"
+  # 48 kHz frames, give or take one where each change falls between two; the driver runs ahead
+  # by 3.2 frames a millisecond at most, from up to a block ahead as the tone starts.
+  local least=$((shortest * 48 / 1000 - 1))
+  local most=$((longest * 48 / 1000 + 1 + longest * 32 / 10000 + 256))
+  [ "$frames" -ge "$least" ] && [ "$frames" -le "$most" ] ||
+    fail "tone of $frames frames, wanted $least to $most"
   local hz=$((rises * 48000 / (frames > 0 ? frames : 1)))
   [ "$hz" -ge 970 ] && [ "$hz" -le 1030 ] || fail "tone of $hz Hz, wanted 1000"
 }

@@ -35,6 +35,9 @@ class SampleClock {
   bool anchored_ = false;
 };
 
+// The wave for a device that asks for its samples (SDL's audio callback). Its sample clock
+// follows the device only while the speaker is silent: a tone keeps its length to the frame
+// whatever pace the device keeps meanwhile.
 class SpeakerWave {
  public:
   // Peak of the wave, a moderate share of the 16-bit range.
@@ -48,7 +51,7 @@ class SpeakerWave {
   void change(host::Micros at, int hz);
   // Called where the samples are made (SDL's audio thread): fills
   // `out` with `frames` mono samples; `now` is the host time of the call, which ties the sample
-  // clock to the host clock.
+  // clock to the host clock while the speaker is silent.
   void render(std::int16_t* out, int frames, host::Micros now);
 
  private:
