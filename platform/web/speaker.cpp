@@ -11,9 +11,11 @@ namespace web {
 // Changes are placed by the frames that the audio clock has rendered, as the window's speaker
 // places them against its sample clock: each tone lasts its time to the frame. The page
 // suspends its audio through a long silence, and its clock stands still meanwhile: a tone out
-// of silence wakes the audio up and sets the clock afresh, and only there, so that the tones of
-// a sweep keep their lengths whatever the wake-up takes; it starts as long after its time as any
-// other.
+// of silence wakes the audio up, and it and the changes after it wait until the audio runs,
+// which sets the clock afresh; the clock is set only there (or after the audio stood still under
+// a change: the page hidden in a sweep), never from audio still waking up, so that the tones of a
+// sweep keep their lengths whatever the wake-up takes, and the first starts as long after its
+// time as any other.
 void Speaker::change(host::Micros at, int hz) {
   const bool out_of_silence = hz_ == 0 && hz != 0;
   hz_ = hz;
@@ -44,7 +46,11 @@ void Speaker::start(host::Micros now) {
 
 // Held changes wait for running audio.
 void Speaker::send_held(host::Micros now) {
-  if (held_.empty() || karom_audio_rate() == 0) return;
+  if (held_.empty()) return;
+  if (karom_audio_rate() == 0) {
+    anchor_ = true;
+    return;
+  }
   if (anchor_) clock_->anchor(static_cast<std::int64_t>(karom_audio_position()), now);
   anchor_ = false;
   for (const Change& held : held_) {
