@@ -51,7 +51,8 @@ else
   holds_escape_in_menu "held as the focus came back"
   xdotool windowactivate --sync "$other"
   focused_on "$other" || fail "the other window did not take the focus again"
-  xdotool windowactivate --sync "$window" key Escape
+  xdotool windowactivate --sync "$window"
+  focused_on "$window" && xdotool key Escape
   ended_with 0
 fi
 kill "$probe_pid" && wait "$probe_pid" 2>/dev/null
