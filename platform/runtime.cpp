@@ -60,7 +60,9 @@ host::Micros calm_until(host::Micros next_tick) {
 
 void present(bool urgent) {
   const mouse::Pointer pointer = mouse::pointer();
-  attached->present({gfx::pixels(), gfx::version(), pointer.shown, pointer.x, pointer.y}, urgent);
+  attached->present(
+      {gfx::pixels(), gfx::version(), pointer.shown, pointer.x, pointer.y, gfx::row_versions()},
+      urgent);
 }
 
 // Ends the run as the game's own exit does: tick handler back, surface closed, status 0.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -588,11 +589,19 @@ TEST_F(Shapes, FarCoordinatesDrawOnlyWhatFallsOnThePicture) {
   }
 }
 
-TEST_F(Shapes, EveryShapeMarksThePictureChanged) {
+// A host compares only the rows whose version is past the picture it shows: every row that a
+// shape changes must carry a later version.
+TEST_F(Shapes, EveryShapeMarksThePictureAndTheRowsItChanged) {
   for (const auto& [name, draw] : kShapes) {
     const auto before = gfx::version();
+    const std::vector<std::uint8_t> was(gfx::pixels(), gfx::pixels() + gfx::kWidth * gfx::kHeight);
     draw(320, 240);
     EXPECT_NE(gfx::version(), before) << name;
+    for (int y = 0; y < gfx::kHeight; ++y) {
+      const auto row = was.begin() + static_cast<std::ptrdiff_t>(y) * gfx::kWidth;
+      if (std::equal(row, row + gfx::kWidth, gfx::pixels() + y * gfx::kWidth)) continue;
+      EXPECT_GT(gfx::row_versions()[y], before) << name << ", row " << y;
+    }
   }
 }
 

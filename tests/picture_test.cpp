@@ -212,4 +212,32 @@ TEST(Picture, AShownPictureComparesWithThePixelsItShowedNotWithLaterOnes) {
   EXPECT_EQ(picture.take({pixels.data(), 4, false, 0, 0}), one);
 }
 
+// A frame with its rows' versions is compared where rows changed since the version shown; one
+// whose version went back (the graphics started again, every row's version at 0) everywhere.
+TEST(Picture, AShownPictureFollowsTheRowsVersionsUnlessTheVersionWentBack) {
+  const std::vector<std::uint8_t> before(gfx::kWidth * gfx::kHeight, 3);
+  std::vector<std::uint8_t> after = before;
+  after[200 * gfx::kWidth + 300] = 4;
+  after[400 * gfx::kWidth + 10] = 4;
+  std::vector<std::uint64_t> shown_rows(gfx::kHeight, 1);
+  std::vector<std::uint64_t> later_rows = shown_rows;
+  later_rows[200] = 6;
+  later_rows[400] = 6;
+  const std::vector<std::uint64_t> started_again(gfx::kHeight, 0);
+  const std::vector<host_shared::Area> both = {{300, 200, 301, 201}, {10, 400, 11, 401}};
+  struct Case {
+    const char* what;
+    host::Frame later;
+  };
+  const Case cases[] = {
+      {"rows changed since", {after.data(), 6, false, 0, 0, later_rows.data()}},
+      {"the version gone back", {after.data(), 1, false, 0, 0, started_again.data()}},
+  };
+  for (const Case& c : cases) {
+    host_shared::ShownPicture picture;
+    picture.take({before.data(), 5, false, 0, 0, shown_rows.data()});
+    EXPECT_EQ(picture.take(c.later), both) << c.what;
+  }
+}
+
 }  // namespace

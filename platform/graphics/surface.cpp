@@ -20,8 +20,10 @@ void span(int x0, int x1, int y, int colour) {
   x0 = std::max(x0, 0);
   x1 = std::min(x1, kWidth - 1);
   if (x0 > x1) return;
-  auto* row = state().pixels.data() + at(0, y);
+  State& s = state();
+  auto* row = s.pixels.data() + at(0, y);
   std::fill(row + x0, row + x1 + 1, static_cast<std::uint8_t>(colour & 15));
+  s.row_versions[static_cast<std::size_t>(y)] = s.version + 1;
 }
 
 }  // namespace surface
@@ -68,5 +70,7 @@ int getpixel(int x, int y) {
 const std::uint8_t* pixels() { return state().pixels.data(); }
 
 std::uint64_t version() { return state().version; }
+
+const std::uint64_t* row_versions() { return state().row_versions.data(); }
 
 }  // namespace gfx

@@ -11,6 +11,9 @@ namespace gfx::surface {
 struct State {
   std::array<std::uint8_t, kWidth * kHeight> pixels{};
   std::uint64_t version = 0;
+  // For each row, the version that the picture takes once the drawing that last wrote the row
+  // records its change.
+  std::array<std::uint64_t, kHeight> row_versions{};
   int colour = 15;
   int fill_colour = 15;
   int fill_pattern = 1;
@@ -31,12 +34,13 @@ inline void plot(int x, int y, int colour) {
   if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
   State& s = state();
   s.pixels[at(x, y)] = static_cast<std::uint8_t>(colour & 15);
+  s.row_versions[static_cast<std::size_t>(y)] = s.version + 1;
 }
 
 // Fills row y from x0 to x1 (both included, either order), clipped.
 void span(int x0, int x1, int y, int colour);
 
-// Records that the picture changed.
+// Records that the picture changed; every drawing calls it once it has written its pixels.
 inline void touch() { ++state().version; }
 
 }  // namespace gfx::surface

@@ -99,9 +99,11 @@ void paint(const host::Frame& frame, const Colours& colours, std::uint32_t* out,
   }
 }
 
-std::vector<Area> changed_areas(const std::uint8_t* before, const std::uint8_t* after) {
+std::vector<Area> changed_areas(const std::uint8_t* before, const std::uint8_t* after,
+                                const std::uint64_t* row_versions, std::uint64_t since) {
   std::vector<Area> areas;
   for (int y = 0; y < gfx::kHeight; ++y) {
+    if (row_versions != nullptr && row_versions[y] <= since) continue;
     const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * gfx::kWidth;
     const auto [left, right] = changed_columns(before + row, after + row);
     if (left == right) continue;
@@ -123,7 +125,12 @@ std::vector<Area> ShownPicture::changes(const host::Frame& frame) const {
   if (pixels_.empty()) return {kWholePicture};
   const Look wanted = look_of(frame);
   std::vector<Area> areas;
-  if (wanted.version != look_.version) areas = changed_areas(pixels_.data(), frame.pixels);
+  // A version that went back (the graphics started again) says nothing of the rows.
+  if (wanted.version > look_.version) {
+    areas = changed_areas(pixels_.data(), frame.pixels, frame.row_versions, look_.version);
+  } else if (wanted.version != look_.version) {
+    areas = changed_areas(pixels_.data(), frame.pixels);
+  }
   if (wanted.pointer_shown != look_.pointer_shown || wanted.pointer_x != look_.pointer_x ||
       wanted.pointer_y != look_.pointer_y) {
     const Area was = pointer_area(look_.pointer_x, look_.pointer_y);

@@ -70,8 +70,11 @@ void paint(const host::Frame& frame, const Colours& colours, std::uint32_t* out,
            const Area& area = kWholePicture);
 
 // Where two 640x480 pictures differ: bands of rows, each as wide as its changes, top to bottom;
-// none when they are alike.
-std::vector<Area> changed_areas(const std::uint8_t* before, const std::uint8_t* after);
+// none when they are alike. With `row_versions` (one a row), the rows whose version is at most
+// `since` are known to be alike and are not compared.
+std::vector<Area> changed_areas(const std::uint8_t* before, const std::uint8_t* after,
+                                const std::uint64_t* row_versions = nullptr,
+                                std::uint64_t since = 0);
 
 // What a screen shows, kept to find what a later frame changes of it.
 class ShownPicture {
@@ -81,6 +84,8 @@ class ShownPicture {
   // Called when `frame` is to be shown: answers the areas of it that differ from what is shown
   // (changed pixels, and the arrow where it was and where it is, one box when the two overlap;
   // the whole picture when nothing is shown yet), none of them empty, and keeps what they show.
+  // Of a frame with its rows' versions only the rows changed since the version shown are
+  // compared.
   std::vector<Area> take(const host::Frame& frame);
 
  private:

@@ -19,5 +19,9 @@ inline constexpr std::array<std::uint32_t, 16> kPalette = {
 const std::uint8_t* pixels();
 // A count that changes whenever the picture does.
 std::uint64_t version();
+// For each row, the count that the picture had once that row last changed: a row whose count is
+// at most that of a picture seen before is as it was then (unless the graphics started again and
+// the count went back).
+const std::uint64_t* row_versions();
 
 }  // namespace gfx

@@ -22,6 +22,9 @@ struct Frame {
   bool pointer_shown;
   int pointer_x;
   int pointer_y;
+  // For each row, the version at which it last changed (gfx::row_versions()); none: any row may
+  // have changed.
+  const std::uint64_t* row_versions = nullptr;
 };
 
 class Host {
