@@ -24,6 +24,9 @@ constexpr const char* kWorkingFolder = "/karomzun";
 // Polls this close to the last look at the input see what it saw; a later one rests and looks
 // again. (The page's clock may tick in steps of 100 us.)
 constexpr Micros kSpinBeforeRest = 200;
+// While the game may still be busy with a change, the runtime lets a poll rest this long at most;
+// a poll told to rest longer comes from a loop that has settled, and rests at once.
+constexpr Micros kBusyRest = 2000;
 // A picture that is not urgent waits this long after the last one shown.
 constexpr Micros kRefresh = 16'667;
 // A rest that only input ends.
@@ -38,10 +41,12 @@ class PageHost final : public host::Host {
   std::int64_t wall_clock() override { return std::time(nullptr); }
 
   // The polls of one pass of a loop see the same input; a loop of polls rests between passes
-  // until input comes or until its answers may change (to the millisecond after).
+  // until input comes or until its answers may change (to the millisecond after). Once the loop
+  // has settled, nothing but input changes what it sees: it rests at the next poll, without
+  // spinning through more passes first.
   void poll(Micros calm_until) override {
     const Micros at = now();
-    if (at - looked_at_ < kSpinBeforeRest) return;
+    if (at - looked_at_ < kSpinBeforeRest && calm_until - at <= kBusyRest) return;
     rest(calm_until == host::kNever ? kUntilInput : whole_millis(calm_until - at), true);
   }
 
@@ -52,10 +57,7 @@ class PageHost final : public host::Host {
   // wait.
   void sleep_until(Micros deadline) override {
     look();
-    for (Micros left = deadline - now(); left > 0; left = deadline - now()) {
-      rest(whole_millis(left), true);
-    }
-    look();
+    while (looked_at_ < deadline) rest(whole_millis(deadline - looked_at_), true);
   }
 
   void present(const host::Frame& frame, bool urgent) override {

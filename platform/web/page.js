@@ -24,6 +24,7 @@ mergeInto(LibraryManager.library, {
     askedToRun: 0,      // page time when the audio was last made or asked to resume
     stamp: null,        // the output's last timestamp since then
     keyAwaited: false,  // the program waits for a typed key and for nothing else
+    typingMayHold: false,  // the text field may have the focus: a key was awaited or it took it
     byTouch: false,     // the player's last pointer was a finger or a pen
     typingTap: false,   // the finger down now brings up the on-screen keyboard
     pointerAt: [320, 240],
@@ -254,17 +255,22 @@ mergeInto(LibraryManager.library, {
     // Focuses the text field afresh, even when it has the focus: a phone's keyboard put away by its
     // back key leaves the focus where it was, and comes back only with a new focus.
     focusTyping: function() {
+      karomPage.typingMayHold = true;
       if (document.activeElement === karomPage.typing) karomPage.typing.blur();
       karomPage.typing.value = karomPage.typed = karomPage.untyped;
       karomPage.typing.focus({preventScroll: true});
     },
 
     // Called at every rest: while the program waits for a typed key from a player who plays by
-    // touch, the text field has the focus; once it waits no longer, the field lets it go.
+    // touch, the text field has the focus; once it waits no longer, the field lets it go. The
+    // focus is looked at only while the field may have it.
     settleTyping: function() {
+      var awaited = karomPage.keyAwaited;
+      if (!awaited && !karomPage.typingMayHold) return;
       var focused = document.activeElement === karomPage.typing;
-      if (karomPage.keyAwaited && karomPage.byTouch && !focused) karomPage.focusTyping();
-      if (!karomPage.keyAwaited && focused) karomPage.typing.blur();
+      if (awaited && karomPage.byTouch && !focused) karomPage.focusTyping();
+      if (!awaited && focused) karomPage.typing.blur();
+      karomPage.typingMayHold = awaited;
     },
 
     onPointer: function(event) {
@@ -369,6 +375,7 @@ mergeInto(LibraryManager.library, {
     karomPage.context = canvas.getContext('2d', {alpha: false, desynchronized: true});
     karomPage.typing = document.getElementById('typing');
     karomPage.typing.addEventListener('input', karomPage.onTyping);
+    karomPage.typing.addEventListener('focus', function() { karomPage.typingMayHold = true; });
     karomPage.fullscreen = document.getElementById('fullscreen');
     karomPage.fullscreen.addEventListener('click', karomPage.toggleFullscreen);
     karomPage.status = document.getElementById('status');
