@@ -9,23 +9,8 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
 
-# case STATUS STDOUT STDERR ARGS...: the status, and each output matching its pattern ('' for
-# none at all, '*' for anything).
-case_() {
-  local status=$1 out_pattern=$2 err_pattern=$3
-  shift 3
-  local out err got=0
-  out=$(cd "$scratch" && "$server" "$@" 2>"$scratch/err") || got=$?
-  err=$(cat "$scratch/err")
-  local problem=
-  [ "$got" -eq "$status" ] || problem="status $got, wanted $status"
-  # shellcheck disable=SC2053
-  [[ $out == $out_pattern ]] || problem+=" stdout '$out'"
-  # shellcheck disable=SC2053
-  [[ $err == $err_pattern ]] || problem+=" stderr '$err'"
-  [ -z "$err" ] || [ "$(wc -l <<<"$err")" -eq 1 ] || problem+=" (more than one line on stderr)"
-  [ -z "$problem" ] || { echo "FAIL: karomzun-server $*: $problem"; failures=$((failures + 1)); }
-}
+program=("$server")
+source "$(dirname "$0")/../support/command_cases.sh"
 
 usage="; usage: karomzun-server [[]--listen HOST:PORT] [[]--db sqlite:FILE*"
 no_verifier="karomzun-server: no verifier at $scratch/none (--verifier names it)"

@@ -10,23 +10,8 @@ trap 'rm -rf "$scratch"' EXIT
 touch "$scratch/a-file"
 failures=0
 
-# case STATUS STDOUT STDERR ARGS...: the status, and each output matching its pattern ('' for
-# none at all, '*' for anything).
-case_() {
-  local status=$1 out_pattern=$2 err_pattern=$3
-  shift 3
-  local out err got=0
-  out=$(cd "$scratch" && env -u DISPLAY -u WAYLAND_DISPLAY "$game" "$@" 2>"$scratch/err") || got=$?
-  err=$(cat "$scratch/err")
-  local problem=
-  [ "$got" -eq "$status" ] || problem="status $got, wanted $status"
-  # shellcheck disable=SC2053
-  [[ $out == $out_pattern ]] || problem+=" stdout '$out'"
-  # shellcheck disable=SC2053
-  [[ $err == $err_pattern ]] || problem+=" stderr '$err'"
-  [ -z "$err" ] || [ "$(wc -l <<<"$err")" -eq 1 ] || problem+=" (more than one line on stderr)"
-  [ -z "$problem" ] || { echo "FAIL: karomzun $*: $problem"; failures=$((failures + 1)); }
-}
+program=(env -u DISPLAY -u WAYLAND_DISPLAY "$game")
+source "$(dirname "$0")/../support/command_cases.sh"
 
 usage="*; usage: karomzun [[]--fullscreen | --window] [[]--scale N] [[]--mute] [[]--data DIR]*"
 no_display="karomzun: cannot open the game's window: no display*"
