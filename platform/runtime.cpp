@@ -25,8 +25,6 @@ bool waiting = false;       // in a wait, whose host reports the input that come
 // Polls in a row that must see nothing change before the game counts as idle in its loop: by
 // then every pass of the loop has had its look at the last change.
 constexpr int kSettlingPolls = 32;
-// How long a poll rests at most while the game may still be busy with a change.
-constexpr host::Micros kBusyRest = 2000;
 
 // What a poll could answer differently, and when its answers change next without input.
 struct Outlook {
@@ -55,7 +53,7 @@ host::Micros calm_until(host::Micros next_tick) {
     unchanged_polls = 0;
   }
   if (unchanged_polls == kSettlingPolls) return outlook.next_change;
-  return std::min(outlook.next_change, attached->now() + kBusyRest);
+  return std::min(outlook.next_change, attached->now() + host::kBusyRest);
 }
 
 void present(bool urgent) {

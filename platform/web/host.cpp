@@ -24,9 +24,6 @@ constexpr const char* kWorkingFolder = "/karomzun";
 // Polls this close to the last look at the input see what it saw; a later one rests and looks
 // again. (The page's clock may tick in steps of 100 us.)
 constexpr Micros kSpinBeforeRest = 200;
-// While the game may still be busy with a change, the runtime lets a poll rest this long at most;
-// a poll told to rest longer comes from a loop that has settled, and rests at once.
-constexpr Micros kBusyRest = 2000;
 // A picture that is not urgent waits this long after the last one shown.
 constexpr Micros kRefresh = 16'667;
 // A rest that only input ends.
@@ -46,7 +43,7 @@ class PageHost final : public host::Host {
   // spinning through more passes first.
   void poll(Micros calm_until) override {
     const Micros at = now();
-    if (at - looked_at_ < kSpinBeforeRest && calm_until - at <= kBusyRest) return;
+    if (at - looked_at_ < kSpinBeforeRest && calm_until - at <= host::kBusyRest) return;
     rest(calm_until == host::kNever ? kUntilInput : whole_millis(calm_until - at), true);
   }
 

@@ -14,6 +14,9 @@ namespace host {
 using Micros = std::int64_t;
 // A moment that never comes.
 inline constexpr Micros kNever = std::numeric_limits<Micros>::max();
+// How long a poll may rest at most while the game may still be busy with a change: a poll told
+// it may rest longer comes from a loop that has settled.
+inline constexpr Micros kBusyRest = 2000;
 
 // What the host shows: the 640x480 picture as palette indices, row by row, and the pointer.
 struct Frame {
